@@ -1,0 +1,209 @@
+#include "admin/SetupCommands.h"
+
+#include "core/SystemIni.h"
+#include "database/AccountSet.h"
+#include "database/DemoData.h"
+#include "database/SchemaManager.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+
+namespace SetupCommands {
+
+QString usage()
+{
+    return QStringLiteral(
+        "用法: QarvoSetup [命令] [选项]\n"
+        "不带命令时打开帐套设置窗口。\n\n"
+        "命令:\n"
+        "  init      新建帐套（表结构、初始数据、管理员密码），可选 --demo 加入演示数据\n"
+        "  upgrade   把已有帐套升级到本程序的表结构\n"
+        "  demo      向已有帐套加入演示数据\n"
+        "  check     检查表结构是否完整、各项结存数据是否与重算一致；不一致时返回 1\n"
+        "  rebuild   按单据重算全部结存数据（库存、成本价、已付金额等）\n"
+        "  password  重设管理员 admin 的密码\n\n"
+        "选项:\n"
+        "  --sqlite FILE          单机帐套文件（SQLite）\n"
+        "  --pg CONNINFO          PostgreSQL 连接串，如 \"host=192.168.1.10 port=5432 dbname=qarvo user=qarvo\"\n"
+        "                         密码取自 ~/.pgpass 或环境变量 PGPASSWORD，不写在连接串中\n"
+        "  --admin-password PW    管理员 admin 的密码（init、password；不给时在终端询问）\n"
+        "  --demo                 init 时同时加入演示数据（演示操作员使用同一密码）\n"
+        "  --ini PATH             写入 system.ini，使 Qarvo 与 pos 打开此帐套\n"
+        "  --help                 显示本说明\n");
+}
+
+bool parse(const QStringList& args, Options& o, QString* error)
+{
+    static const QStringList verbs = {"init", "upgrade", "demo", "check", "rebuild", "password"};
+    for (int i = 0; i < args.size(); ++i) {
+        const QString a = args.at(i);
+        auto value = [&](QString& into) {
+            if (i + 1 >= args.size()) {
+                *error = QStringLiteral("选项 %1 缺少取值").arg(a);
+                return false;
+            }
+            into = args.at(++i);
+            return true;
+        };
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) o.verb = QStringLiteral("help");
+        else if (a == QLatin1String("--sqlite")) { if (!value(o.sqliteFile)) return false; }
+        else if (a == QLatin1String("--pg")) { if (!value(o.pgConninfo)) return false; }
+        else if (a == QLatin1String("--admin-password")) { if (!value(o.adminPassword)) return false; o.adminPasswordGiven = true; }
+        else if (a == QLatin1String("--ini")) { if (!value(o.iniPath)) return false; }
+        else if (a == QLatin1String("--demo")) o.demo = true;
+        else if (verbs.contains(a) && o.verb.isEmpty()) o.verb = a;
+        else {
+            *error = QStringLiteral("无法识别的参数：%1").arg(a);
+            return false;
+        }
+    }
+    if (o.verb == QLatin1String("help") || o.verb.isEmpty()) return true;
+    if (o.sqliteFile.isEmpty() == o.pgConninfo.isEmpty()) {
+        *error = QStringLiteral("请用 --sqlite 或 --pg 指定一个帐套");
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Database> openTarget(const Options& o, bool create, QString* error)
+{
+    ConnectionSettings c;
+    if (!o.sqliteFile.isEmpty()) {
+        const QFileInfo fi(o.sqliteFile);
+        if (!create && !fi.exists()) {
+            *error = QStringLiteral("帐套文件不存在：%1").arg(o.sqliteFile);
+            return nullptr;
+        }
+        if (create) QDir().mkpath(fi.absolutePath());
+        c = ConnectionSettings::sqlite(fi.absoluteFilePath());
+    } else {
+        c = ConnectionSettings::fromConninfo(o.pgConninfo, error);
+        if (c.database.isEmpty()) return nullptr;
+    }
+    auto db = std::make_unique<Database>(c);
+    QString openError;
+    if (db->open(&openError)) return db;
+    if (create && c.backend == Backend::PostgreSQL) {
+        // The database may not exist yet: create it from the server's maintenance database.
+        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+        if (!plainName.match(c.database).hasMatch()) {
+            *error = QStringLiteral("数据库名只能由字母、数字和下划线组成：%1").arg(c.database);
+            return nullptr;
+        }
+        ConnectionSettings admin = c;
+        admin.database = QStringLiteral("postgres");
+        {
+            Database server(admin);
+            if (server.open(&openError)) {
+                try {
+                    server.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(c.database));
+                } catch (const DbError& e) {
+                    openError = e.message();
+                }
+            }
+        }
+        db = std::make_unique<Database>(c);
+        if (db->open(&openError)) return db;
+    }
+    *error = QStringLiteral("无法打开帐套 %1：%2").arg(c.describe(), openError);
+    return nullptr;
+}
+
+bool writeIni(const QString& iniPath, const ConnectionSettings& c, QString* error)
+{
+    SystemIni ini = SystemIni::read(iniPath);
+    if (c.backend == Backend::SQLite) {
+        ini.driver = QStringLiteral("SQLite");
+        ini.databaseName = QFileInfo(iniPath).absoluteDir().relativeFilePath(c.database);
+        ini.serverName = QStringLiteral(".");
+        ini.port = 0;
+        ini.userNameGiven = false;
+    } else {
+        ini.driver = QStringLiteral("PostgreSQL");
+        ini.databaseName = c.database;
+        ini.serverName = c.host.isEmpty() ? QStringLiteral(".") : c.host;
+        ini.port = c.port;
+        ini.userNameGiven = !c.user.isEmpty();
+        ini.userName = c.user;
+    }
+    return ini.writeConnection(error);
+}
+
+void initialise(Database& db, const QString& adminPassword, bool demo)
+{
+    AccountSet::createOrUpgrade(db, adminPassword);
+    if (demo) DemoData::fill(db, adminPassword);
+}
+
+namespace {
+
+QString askPassword(QTextStream& out)
+{
+    out << QStringLiteral("请输入管理员 admin 的密码：") << Qt::flush;
+    QTextStream in(stdin);
+    return in.readLine();
+}
+
+} // namespace
+
+int run(const Options& o, QTextStream& out, QTextStream& err)
+{
+    if (o.verb == QLatin1String("help") || o.verb.isEmpty()) {
+        out << usage();
+        return 0;
+    }
+    QString error;
+    const bool create = o.verb == QLatin1String("init");
+    std::unique_ptr<Database> db = openTarget(o, create, &error);
+    if (!db) {
+        err << error << '\n';
+        return 2;
+    }
+    try {
+        SchemaManager sm(*db);
+        if (o.verb == QLatin1String("init")) {
+            if (sm.storedVersion() > 0) {
+                err << QStringLiteral("此处已有帐套；升级请用 upgrade。") << '\n';
+                return 1;
+            }
+            const QString pw = o.adminPasswordGiven ? o.adminPassword : askPassword(out);
+            initialise(*db, pw, o.demo);
+            out << QStringLiteral("帐套已建立：%1").arg(db->settings().describe()) << '\n';
+        } else if (sm.storedVersion() == 0) {
+            err << QStringLiteral("这里还没有帐套；请先用 init 新建。") << '\n';
+            return 1;
+        } else if (o.verb == QLatin1String("upgrade")) {
+            AccountSet::createOrUpgrade(*db);
+            out << QStringLiteral("帐套已升级。") << '\n';
+        } else if (o.verb == QLatin1String("demo")) {
+            DemoData::fill(*db, o.adminPasswordGiven ? o.adminPassword : askPassword(out));
+            out << QStringLiteral("演示数据已加入。") << '\n';
+        } else if (o.verb == QLatin1String("password")) {
+            AccountSet::createOrUpgrade(*db, o.adminPasswordGiven ? o.adminPassword : askPassword(out));
+            out << QStringLiteral("管理员密码已重设。") << '\n';
+        } else if (o.verb == QLatin1String("rebuild")) {
+            AccountSet::rebuild(*db);
+            out << QStringLiteral("结存数据已按单据重算。") << '\n';
+        } else if (o.verb == QLatin1String("check")) {
+            const QStringList problems = AccountSet::check(*db);
+            for (const QString& p : problems) out << p << '\n';
+            if (!problems.isEmpty()) return 1;
+            out << QStringLiteral("帐套完整，结存数据与重算一致。") << '\n';
+        }
+    } catch (const DbError& e) {
+        err << QStringLiteral("数据库错误：%1").arg(e.message()) << '\n';
+        return 2;
+    }
+    if (!o.iniPath.isEmpty()) {
+        if (!writeIni(o.iniPath, db->settings(), &error)) {
+            err << error << '\n';
+            return 2;
+        }
+        out << QStringLiteral("已写入 %1").arg(o.iniPath) << '\n';
+    }
+    return 0;
+}
+
+} // namespace SetupCommands

@@ -1,0 +1,221 @@
+#include "database/Database.h"
+
+#include <QAtomicInt>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUuid>
+
+ConnectionSettings ConnectionSettings::sqlite(const QString& file)
+{
+    ConnectionSettings s;
+    s.backend = Backend::SQLite;
+    s.database = file;
+    return s;
+}
+
+ConnectionSettings ConnectionSettings::fromConninfo(const QString& conninfo, QString* error)
+{
+    ConnectionSettings s;
+    s.backend = Backend::PostgreSQL;
+    QStringList rest;
+    static const QRegularExpression pair(QStringLiteral(R"((\w+)\s*=\s*('(?:[^'\\]|\\.)*'|\S+))"));
+    auto it = pair.globalMatch(conninfo);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QString key = m.captured(1).toLower();
+        QString value = m.captured(2);
+        if (value.startsWith('\'')) value = value.mid(1, value.size() - 2).replace(QStringLiteral("\\'"), QStringLiteral("'"));
+        if (key == QLatin1String("host") || key == QLatin1String("hostaddr")) s.host = value;
+        else if (key == QLatin1String("port")) s.port = value.toInt();
+        else if (key == QLatin1String("dbname")) s.database = value;
+        else if (key == QLatin1String("user")) s.user = value;
+        else if (key == QLatin1String("application_name")) s.appName = value;
+        else if (key == QLatin1String("password")) {
+            if (error) *error = QStringLiteral("连接串中不能写入密码，请使用 ~/.pgpass 或 PGPASSWORD。");
+            return {};
+        } else rest << QStringLiteral("%1=%2").arg(key, value);
+    }
+    s.options = rest.join(' ');
+    if (s.database.isEmpty() && error) *error = QStringLiteral("连接串缺少 dbname。");
+    return s;
+}
+
+QString ConnectionSettings::conninfo() const
+{
+    QStringList parts;
+    if (!host.isEmpty()) parts << "host=" + host;
+    if (port) parts << QStringLiteral("port=%1").arg(port);
+    if (!database.isEmpty()) parts << "dbname=" + database;
+    if (!user.isEmpty()) parts << "user=" + user;
+    if (!options.isEmpty()) parts << options;
+    return parts.join(' ');
+}
+
+QString ConnectionSettings::describe() const
+{
+    return backend == Backend::SQLite ? database : conninfo();
+}
+
+Database::Database(const ConnectionSettings& settings)
+    : m_settings(settings), m_dialect(settings.backend)
+{
+    static QAtomicInt counter;
+    m_name = QStringLiteral("qarvo-%1-%2").arg(counter.fetchAndAddRelaxed(1)).arg(QUuid::createUuid().toString(QUuid::Id128));
+    QSqlDatabase db = QSqlDatabase::addDatabase(
+        settings.backend == Backend::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_name);
+    db.setDatabaseName(settings.database);
+    if (settings.backend == Backend::SQLite) {
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    } else {
+        if (!settings.host.isEmpty()) db.setHostName(settings.host);
+        if (settings.port) db.setPort(settings.port);
+        if (!settings.user.isEmpty()) db.setUserName(settings.user);
+        QStringList opts;
+        if (!settings.appName.isEmpty()) opts << "application_name=" + settings.appName;
+        if (!settings.options.isEmpty()) opts << settings.options.split(' ', Qt::SkipEmptyParts);
+        db.setConnectOptions(opts.join(';'));
+    }
+}
+
+Database::~Database()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase Database::handle() const { return QSqlDatabase::database(m_name, false); }
+
+bool Database::open(QString* error)
+{
+    QSqlDatabase db = handle();
+    if (!db.open()) {
+        if (error) *error = db.lastError().text();
+        return false;
+    }
+    try {
+        if (m_dialect.isSQLite()) {
+            exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        } else {
+            exec(QStringLiteral("SET client_min_messages TO warning"));
+        }
+    } catch (const DbError& e) {
+        if (error) *error = e.message();
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool Database::isOpen() const { return handle().isOpen(); }
+
+void Database::close()
+{
+    QSqlDatabase db = handle();
+    if (db.isOpen()) db.close();
+    m_depth = 0;
+}
+
+void Database::prepare(QSqlQuery& q, const QString& sql)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        const QString msg = q.lastError().text();
+        m_failed = m_failed || inTransaction();
+        throw DbError(msg, sql);
+    }
+}
+
+void Database::run(QSqlQuery& q, const QString& sql)
+{
+    if (!q.exec()) {
+        const QString msg = q.lastError().text();
+        m_failed = m_failed || inTransaction();
+        throw DbError(msg, sql);
+    }
+}
+
+QSqlQuery Database::exec(const QString& sql, const Params& params)
+{
+    QSqlQuery q(handle());
+    prepare(q, sql);
+    for (int i = 0; i < params.size(); ++i) q.bindValue(i, params.at(i));
+    run(q, sql);
+    return q;
+}
+
+QSqlQuery Database::exec(const QString& sql, const QVariantMap& named)
+{
+    QSqlQuery q(handle());
+    prepare(q, sql);
+    for (auto it = named.begin(); it != named.end(); ++it)
+        q.bindValue(it.key().startsWith(':') ? it.key() : ':' + it.key(), it.value());
+    run(q, sql);
+    return q;
+}
+
+QVariant Database::scalar(const QString& sql, const Params& params)
+{
+    QSqlQuery q = exec(sql, params);
+    if (q.next()) return q.value(0);
+    return {};
+}
+
+QList<QSqlRecord> Database::rows(const QString& sql, const Params& params)
+{
+    QSqlQuery q = exec(sql, params);
+    QList<QSqlRecord> out;
+    while (q.next()) out << q.record();
+    return out;
+}
+
+bool Database::exists(const QString& sql, const Params& params)
+{
+    QSqlQuery q = exec(sql, params);
+    return q.next();
+}
+
+void Database::execScript(const QStringList& statements)
+{
+    for (const QString& s : statements)
+        if (!s.trimmed().isEmpty()) exec(s);
+}
+
+void Database::begin()
+{
+    if (m_depth == 0) {
+        m_failed = false;
+        if (!handle().transaction()) throw DbError(handle().lastError().text(), QStringLiteral("BEGIN"));
+    }
+    ++m_depth;
+}
+
+void Database::commit()
+{
+    if (m_depth == 0) return;
+    if (m_depth > 1) { --m_depth; return; }
+    m_depth = 0;
+    if (m_failed) {
+        handle().rollback();
+        m_failed = false;
+        throw DbError(QStringLiteral("事务中有语句失败，已回滚。"), QStringLiteral("COMMIT"));
+    }
+    if (!handle().commit()) {
+        const QString msg = handle().lastError().text();
+        handle().rollback();
+        throw DbError(msg, QStringLiteral("COMMIT"));
+    }
+}
+
+void Database::rollback()
+{
+    if (m_depth == 0) return;
+    if (m_depth > 1) { --m_depth; m_failed = true; return; }
+    m_depth = 0;
+    m_failed = false;
+    handle().rollback();
+}
+
+QString Database::serverNow() { return scalar("SELECT " + m_dialect.nowExpr()).toString(); }
+QString Database::serverToday() { return scalar("SELECT " + m_dialect.todayExpr()).toString(); }

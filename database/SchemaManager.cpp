@@ -1,0 +1,60 @@
+#include "database/SchemaManager.h"
+
+#include "database/Effects.h"
+#include "database/InitialRows.h"
+#include "database/Schema.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
+
+QStringList SchemaManager::existingColumns(const QString& table)
+{
+    QStringList out;
+    const QSqlRecord rec = m_db.handle().record(table);
+    for (int i = 0; i < rec.count(); ++i) out << rec.fieldName(i).toLower();
+    return out;
+}
+
+int SchemaManager::storedVersion()
+{
+    if (existingColumns(QStringLiteral("Sys_DbInfo")).isEmpty()) return 0;
+    return m_db.scalar(QStringLiteral("SELECT MAX(FVersion) FROM Sys_DbInfo")).toInt();
+}
+
+QStringList SchemaManager::missing()
+{
+    QStringList out;
+    for (const TableDef& t : Schema::instance().tables()) {
+        const QStringList cols = existingColumns(t.name);
+        if (cols.isEmpty()) {
+            out << t.name;
+            continue;
+        }
+        for (const ColumnDef& c : t.columns)
+            if (!cols.contains(c.name.toLower())) out << t.name + '.' + c.name;
+    }
+    return out;
+}
+
+void SchemaManager::createOrUpgrade()
+{
+    const Schema& schema = Schema::instance();
+    Database::Transaction tx(m_db);
+    for (const TableDef& t : schema.tables()) {
+        const QStringList cols = existingColumns(t.name);
+        if (cols.isEmpty()) {
+            m_db.exec(schema.createTableSql(t, m_db.dialect()));
+        } else {
+            for (const ColumnDef& c : t.columns)
+                if (!cols.contains(c.name.toLower()))
+                    m_db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t.name, schema.columnSql(c, m_db.dialect())));
+        }
+        m_db.execScript(schema.createIndexSql(t));
+    }
+    Effects::installTriggers(m_db);
+    InitialRows::complete(m_db);
+    if (storedVersion() != Schema::kVersion)
+        m_db.exec(QStringLiteral("INSERT INTO Sys_DbInfo(FVersion,FUpgraded) VALUES(?,%1)").arg(m_db.dialect().nowExpr()),
+                  {Schema::kVersion});
+    tx.commit();
+}

@@ -1,0 +1,40 @@
+#include "frameworks/AppStart.h"
+
+#include "core/DataModule.h"
+#include "frameworks/MessageBoxPrompt.h"
+#include "frameworks/TfrmLogin.h"
+#include "frameworks/TfrmShow.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+void AppStart::prepare(QApplication& app, const QString& title)
+{
+    QApplication::setApplicationName(title);
+    QApplication::setApplicationDisplayName(title);
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    auto* qt = new QTranslator(&app);
+    if (qt->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qt);
+    QFont f = QApplication::font();
+    f.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK"), f.family()});
+    f.setPointSize(9);
+    QApplication::setFont(f);
+    static MessageBoxPrompt prompt;
+    Prompt::install(&prompt);
+}
+
+bool AppStart::connectAndLogin(const QString& title)
+{
+    if (TDM::create() != TDM::ConnectResult::Connected) return false;
+    {
+        TfrmShow splash(title);
+        splash.exec();
+    }
+    if (Login(title) < 3) return true;
+    TDM::destroy();
+    return false;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// After login: the front counter needs the entry right of "Sell001".
+namespace PosEntry {
+bool mayEnter();
+}

@@ -1,0 +1,33 @@
+#include "tests/support/ScriptedPrompt.h"
+
+#include <QTest>
+
+ScriptedPrompt::ScriptedPrompt() { Prompt::install(this); }
+ScriptedPrompt::~ScriptedPrompt() { Prompt::install(nullptr); }
+
+ScriptedPrompt& ScriptedPrompt::expect(const QString& text, Answer answer)
+{
+    m_script.append({text, answer});
+    return *this;
+}
+
+QStringList ScriptedPrompt::texts() const
+{
+    QStringList out;
+    for (const Shown& s : shown) out << s.text;
+    return out;
+}
+
+Prompt::Answer ScriptedPrompt::show(const QString& caption, const QString& text, Icon icon, Buttons buttons)
+{
+    shown.append({caption, text, icon, buttons});
+    if (m_script.isEmpty() || m_script.first().first != text) {
+        const QByteArray msg = QStringLiteral("unexpected prompt [%1] %2%3")
+                                   .arg(caption, text,
+                                        m_script.isEmpty() ? QString() : QStringLiteral(" (expected %1)").arg(m_script.first().first))
+                                   .toUtf8();
+        QTest::qFail(msg.constData(), __FILE__, __LINE__);
+        return buttons == YesNoButtons ? No : Ok;
+    }
+    return m_script.takeFirst().second;
+}

@@ -11,6 +11,7 @@ Schema::Schema()
 {
     declareSystemTables(*this);
     declareMasterTables(*this);
+    declarePurchaseTables(*this);
 }
 
 const Schema& Schema::instance()

@@ -1,0 +1,48 @@
+#include "database/Schema.h"
+
+using namespace col;
+
+namespace {
+// Header columns every bill kind has.
+QList<ColumnDef> billHeader()
+{
+    return {key("FBillID"), text("FBillCode", 20), date("FBillDate"), moment("FMakeTime"), text("FUserName", 100),
+            real("FAllMoney", "0"), text("FRemark", 200)};
+}
+
+// Line columns of goods bills.
+QList<ColumnDef> goodsLine()
+{
+    return {key("FBillID"), integer("FListID"), key("FGoodsID"), text("FGoodsCode", 20), text("FBarCode", 20),
+            key("FUnitID"), key("FColourID"), key("FStockID"), real("FAmount", "0"), real("FPrice", "0"),
+            real("FDiscount"), real("FAllMoney", "0")};
+}
+} // namespace
+
+void declarePurchaseTables(Schema& s)
+{
+    auto header = [](const QList<ColumnDef>& extra) { return billHeader() + extra; };
+
+    s.add({"B_BuyMain", header({key("FProviderID"), real("FPayMoney", "0")}), {"FBillID"},
+           {{{"FBillCode"}, false}, {{"FBillDate"}, false}}});
+    s.add({"B_BuyList",
+           goodsLine() + QList<ColumnDef>{real("FReturnAmount", "0"), key("FSellBillID"), integer("FSellListID"),
+                                          text("FRemark", 200)},
+           {"FBillID", "FListID"}, {{{"FGoodsID"}, false}}});
+
+    s.add({"B_ReturnMain", header({key("FProviderID"), real("FPayMoney", "0")}), {"FBillID"},
+           {{{"FBillCode"}, false}, {{"FBillDate"}, false}}});
+    s.add({"B_ReturnList",
+           goodsLine() + QList<ColumnDef>{key("FBuyBillID"), integer("FBuyListID"), text("FBuyBillCode", 20),
+                                          text("FRemark", 200)},
+           {"FBillID", "FListID"}, {{{"FBuyBillID", "FBuyListID"}, false}, {{"FGoodsID"}, false}}});
+
+    s.add({"B_AccountPay",
+           header({key("FProviderID"), text("FPayType", 50), key("FBankID"), real("FPayMoney", "0")}), {"FBillID"},
+           {{{"FBillCode"}, false}, {{"FBillDate"}, false}}});
+    s.add({"B_AccountPayList",
+           {key("FBillID"), integer("FListID"), text("FBillType", 20), key("FBuyBillID"), text("FBuyBillCode", 20),
+            date("FBuyBillDate"), real("FAllMoney", "0"), real("FPayMoney", "0"), real("FUnPayMoney", "0"),
+            real("FPayMent", "0"), real("FDisMoney", "0"), real("FRealMoney", "0"), text("FRemark", 200)},
+           {"FBillID", "FListID"}, {{{"FBuyBillID"}, false}}});
+}

@@ -1,6 +1,7 @@
 #include "core/BillSession.h"
 #include "core/DataModule.h"
 #include "purchasing/PurchaseKinds.h"
+#include "purchasing/ReturnTakeOver.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccountSet.h"
 
@@ -195,6 +196,46 @@ private slots:
         QCOMPARE(DM->QueryValue("SELECT COUNT(*) FROM B_BuyMain"), QString("0"));
         QCOMPARE(DM->QueryValue("SELECT COUNT(*) FROM B_BuyList"), QString("0"));
         QCOMPARE(bill.billCount(), 0);
+    }
+
+    void returnTakesOverWhatIsLeft()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        DM->AllowNegativeStock = true; // stock upkeep is not part of this test
+        const QString id = savePurchase(prompt, 100); // 2 bought
+        DM->ExecSQL("UPDATE B_BuyList SET FAmount=10, FReturnAmount=4 WHERE FBillID=?", {id});
+        BillSession ret(PurchaseKinds::buyReturn());
+        ret.load();
+        ret.add();
+        ret.setHeader("FProviderID", "p1");
+        const QList<QSqlRecord> lines = ReturnTakeOver::purchaseLines(id);
+        QVERIFY(ReturnTakeOver::takeLine(ret, lines.first()));
+        QCOMPARE(ret.lines().value(0, "FAmount").toDouble(), 6.0);
+        QCOMPARE(ret.lines().value(0, "FAllMoney").toDouble(), 600.0);
+        QCOMPARE(ret.lines().value(0, "FBuyBillCode").toString(), id);
+        QCOMPARE(ret.lines().lineCount(), 2);
+        prompt.expect("该商品已选择，不允许重复选择！");
+        QVERIFY(!ReturnTakeOver::takeLine(ret, lines.first()));
+        QCOMPARE(ReturnTakeOver::takeBill(ret, id), 0); // silently skipped
+        // F7 is refused on a line taken over.
+        prompt.expect("引用单据记录,不能修改!");
+        QVERIFY(!ret.mayPickGoods(0));
+        QVERIFY(ret.mayPickGoods(1));
+        prompt.expect("信息保存成功!");
+        QVERIFY(ret.save());
+
+        DM->ExecSQL("UPDATE B_BuyList SET FReturnAmount=10 WHERE FBillID=?", {id});
+        BillSession second(PurchaseKinds::buyReturn());
+        second.load();
+        second.add();
+        prompt.expect("该商品已经退货完毕！");
+        QVERIFY(!ReturnTakeOver::takeLine(second, ReturnTakeOver::purchaseLines(id).first()));
+        // The return is frozen only by a payment.
+        prompt.expect("该退货单已付款,不能修改/删除!");
+        DM->ExecSQL("INSERT INTO B_AccountPayList(FBillID,FListID,FBuyBillID) VALUES('P1',1,?)", {ret.billID()});
+        QVERIFY(!ret.edit());
     }
 
     void cancelDropsEverything()

@@ -294,8 +294,8 @@ QWidget* TfrmMain::buildPage(int index)
     for (int i = 0; i < def.buttons.size(); ++i)
         grid->addWidget(pictureButton(def.buttons.at(i).action, def.buttons.at(i).caption, QSize(48, 48), QSize(112, 88)),
                         i / perRow, i % perRow);
-    grid->setColumnStretch(perRow, 1);
-    v->addWidget(functions);
+    functions->setMinimumWidth(640);
+    v->addWidget(functions, 0, Qt::AlignLeft);
 
     auto* links = new QFrame(page);
     links->setObjectName(QStringLiteral("links"));
@@ -318,8 +318,8 @@ QWidget* TfrmMain::buildPage(int index)
         connect(label, &QLabel::linkActivated, this, [this](const QString& name) { runAction(name); });
         lg->addWidget(label, i % perColumn, i / perColumn);
     }
-    lg->setColumnStretch(3, 1);
-    v->addWidget(links);
+    links->setMinimumWidth(640);
+    v->addWidget(links, 0, Qt::AlignLeft);
     v->addStretch(1);
     return page;
 }

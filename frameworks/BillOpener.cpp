@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <QtDebug>
 
-const QList<BillKind>& BillKinds::all()
+const QList<OpenBillKind>& OpenBillKinds::all()
 {
-    static const QList<BillKind> kinds = {
+    static const QList<OpenBillKind> kinds = {
         {QStringLiteral("采购进货"), QStringLiteral("Buy001"), QStringLiteral("TfrmBuyMain")},
         {QStringLiteral("采购退货"), QStringLiteral("Buy002"), QStringLiteral("TfrmBuyReturnMain")},
         {QStringLiteral("采购付款"), QStringLiteral("Buy003"), QStringLiteral("TfrmBuyAccountPay")},
@@ -31,9 +31,9 @@ const QList<BillKind>& BillKinds::all()
     return kinds;
 }
 
-const BillKind* BillKinds::find(const QString& kind)
+const OpenBillKind* OpenBillKinds::find(const QString& kind)
 {
-    for (const BillKind& k : all())
+    for (const OpenBillKind& k : all())
         if (k.kind == kind) return &k;
     return nullptr;
 }
@@ -41,7 +41,7 @@ const BillKind* BillKinds::find(const QString& kind)
 void OpenBill(const QString& billKind, const QString& billID, QWidget* owner)
 {
     if (billKind.isEmpty() || billID.isEmpty()) return;
-    const BillKind* k = BillKinds::find(billKind);
+    const OpenBillKind* k = OpenBillKinds::find(billKind);
     if (!k) return;
     if (DM->CheckEnterRight(k->moduleID, true)) return;
     const bool opened = ModalWindow::open(k->className, owner, [&](QWidget* w) {

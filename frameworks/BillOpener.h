@@ -15,16 +15,16 @@ public:
 
 // A bill kind as the query windows name it, the module whose entry right opening it needs,
 // and its bill window.
-struct BillKind {
+struct OpenBillKind {
     QString kind;      // "采购进货"
     QString moduleID;  // "Buy001"
     QString className; // "TfrmBuyMain"
 };
 
-namespace BillKinds {
-const QList<BillKind>& all();
-const BillKind* find(const QString& kind); // exact text; nullptr when unknown
-} // namespace BillKinds
+namespace OpenBillKinds {
+const QList<OpenBillKind>& all();
+const OpenBillKind* find(const QString& kind); // exact text; nullptr when unknown
+} // namespace OpenBillKinds
 
 // Opens the bill window of `billKind` on bill `billID`, modally, and frees it. Does nothing
 // when either argument is empty, the kind is unknown, the entry right is refused (with its

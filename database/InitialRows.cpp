@@ -45,6 +45,16 @@ void InitialRows::complete(Database& db)
         db.exec(QStringLiteral("INSERT INTO Sys_UserInfo(FUserID,FUserCode,FUserName,FPassWord,FRoleID,FEnable,FLoginTime,FRemark)"
                                " VALUES('1','001',?,'',?,0,0,'')"),
                 {kAdminUser, kAdminRole});
+    // The built-in member level, cash account and walk-in member.
+    if (!db.exists(QStringLiteral("SELECT 1 FROM Bs_ClientType WHERE FTypeID='1'")))
+        db.exec(QStringLiteral("INSERT INTO Bs_ClientType(FTypeID,FTypeName,FDiscount,FUpMark,FDownMark,FIsPF) VALUES('1',?,100,0,0,1)"),
+                {QStringLiteral("零售")});
+    if (!db.exists(QStringLiteral("SELECT 1 FROM Bs_BankInfo WHERE FBankID='001'")))
+        db.exec(QStringLiteral("INSERT INTO Bs_BankInfo(FBankID,FBankCode,FBankName,FFirstMoney,FRemark) VALUES('001','001',?,0,NULL)"),
+                {QStringLiteral("现金")});
+    if (!db.exists(QStringLiteral("SELECT 1 FROM Bs_ClientInfo WHERE FClientID='0'")))
+        db.exec(QStringLiteral("INSERT INTO Bs_ClientInfo(FClientID,FClientCode,FClientName,FTypeID,FIsType,FIsPass) VALUES('0','0000',?,'1',0,0)"),
+                {QStringLiteral("零售")});
     completeModules(db);
 }
 

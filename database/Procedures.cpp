@@ -66,7 +66,10 @@ QString sp_A_Correlate(Database& db, const QString& tableName, const QString& fi
             || r.masterField.compare(fieldName, Qt::CaseInsensitive) != 0)
             continue;
         if (!schema.hasColumn(r.table, r.column) || found.contains(r.what)) continue;
-        QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2=?").arg(r.table, r.column);
+        QString sql = r.masterValueColumn.isEmpty()
+            ? QStringLiteral("SELECT 1 FROM %1 WHERE %2=?").arg(r.table, r.column)
+            : QStringLiteral("SELECT 1 FROM %1 WHERE %2=(SELECT %3 FROM %4 WHERE %5=?)")
+                  .arg(r.table, r.column, r.masterValueColumn, r.masterTable, r.masterField);
         if (!r.condition.isEmpty()) sql += " AND " + r.condition;
         if (db.exists(sql, {data})) found << r.what;
     }

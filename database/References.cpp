@@ -12,6 +12,29 @@ const QList<Reference>& References::all()
         {"Bs_Type", "FTypeID", "Bs_GoodsInfo", "FTypeID", "商品资料", {}},
         {"Bs_Type", "FTypeID", "Bs_Type", "FParentID", "下级类别", {}},
         {"Sys_RoleInfo", "FRoleID", "Sys_UserInfo", "FRoleID", "操作员", {}},
+
+        {"Bs_ClientType", "FTypeID", "Bs_ClientInfo", "FTypeID", "会员资料", {}},
+        {"Bs_ClientTypeInfo", "FTypeID", "Bs_ClientInfo", "FClientTypeID", "会员资料", {}},
+        {"Bs_ClientTypeInfo", "FTypeID", "Bs_ClientTypeInfo", "FParentID", "下级类别", {}},
+        {"Bs_ClientInfo", "FClientID", "Bs_ClientInfo", "FInClientID", "会员资料（介绍人）", {}},
+        {"Bs_ProviderInfo", "FProviderID", "Bs_GoodsInfo", "FProviderID", "商品资料", {}},
+
+        // Purchasing.
+        {"Bs_ProviderInfo", "FProviderID", "B_BuyMain", "FProviderID", "采购单", {}},
+        {"Bs_ProviderInfo", "FProviderID", "B_ReturnMain", "FProviderID", "采购退货单", {}},
+        {"Bs_ProviderInfo", "FProviderID", "B_AccountPay", "FProviderID", "付款单", {}},
+        {"Bs_BankInfo", "FBankID", "B_AccountPay", "FBankID", "付款单", {}},
+        {"Bs_GoodsInfo", "FGoodsID", "B_BuyList", "FGoodsID", "采购单", {}},
+        {"Bs_GoodsInfo", "FGoodsID", "B_ReturnList", "FGoodsID", "采购退货单", {}},
+        {"Bs_StockInfo", "FStockID", "B_BuyList", "FStockID", "采购单", {}},
+        {"Bs_StockInfo", "FStockID", "B_ReturnList", "FStockID", "采购退货单", {}},
+        {"Bs_Unit", "FUnitID", "B_BuyList", "FUnitID", "采购单", {}},
+        {"Bs_Unit", "FUnitID", "B_ReturnList", "FUnitID", "采购退货单", {}},
+        {"Bs_Colour", "FColourID", "B_BuyList", "FColourID", "采购单", {}},
+        {"Bs_Colour", "FColourID", "B_ReturnList", "FColourID", "采购退货单", {}},
+        {"Bs_Employee", "FEmployeeID", "B_BuyMain", "FUserName", "采购单", {}, "FName"},
+        {"Bs_Employee", "FEmployeeID", "B_ReturnMain", "FUserName", "采购退货单", {}, "FName"},
+        {"Bs_Employee", "FEmployeeID", "B_AccountPay", "FUserName", "付款单", {}, "FName"},
     };
     return refs;
 }

@@ -11,6 +11,9 @@ struct Reference {
     QString column;    // referring column
     QString what;      // the referring data in the shop's words, shown in the refusal
     QString condition; // extra SQL condition on the referring row, may be empty
+    // When the referring column holds another column of the master row than its key
+    // (bills keep the handling employee by name): that column.
+    QString masterValueColumn = {};
 };
 
 namespace References {

@@ -11,6 +11,8 @@ Schema::Schema()
 {
     declareSystemTables(*this);
     declareMasterTables(*this);
+    declarePartnerTables(*this);
+    declareMemberTables(*this);
     declarePurchaseTables(*this);
 }
 

@@ -56,7 +56,7 @@ class Schema {
 public:
     // Raised whenever a table or column is added; an account set with a lower
     // version is upgraded by QarvoSetup.
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
 
     static const Schema& instance();
 
@@ -79,4 +79,6 @@ private:
 // Each area declares its tables in one function (database/schema/*.cpp).
 void declareSystemTables(Schema& s);
 void declareMasterTables(Schema& s);
+void declarePartnerTables(Schema& s);
+void declareMemberTables(Schema& s);
 void declarePurchaseTables(Schema& s);

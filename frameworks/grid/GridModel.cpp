@@ -7,6 +7,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <vector>
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -106,6 +107,13 @@ bool isNumber(const QVariant& v)
     default:
         return false;
     }
+}
+
+bool isAscii(const QString& s)
+{
+    for (const QChar c : s)
+        if (c.unicode() > 0x7f) return false;
+    return true;
 }
 
 QString textOf(const GridColumn& c, const QVariant& v)
@@ -224,37 +232,42 @@ void GridModel::applySort()
         m_inverse.clear();
         return;
     }
-    m_map.resize(n);
-    for (int i = 0; i < n; ++i) m_map[i] = i;
-
     // Keys read once; numbers compare as numbers, text in Chinese collation. Nulls first.
-    QVector<QVariant> values(n);
+    std::vector<int> order(n);
+    std::vector<char> isNull(n);
+    std::vector<QVariant> values(n);
     bool numeric = true;
     for (int i = 0; i < n; ++i) {
+        order[i] = i;
         values[i] = m_source->index(i, keyCol).data(Qt::EditRole);
-        if (!values[i].isNull() && !isNumber(values[i])) numeric = false;
+        const QVariant& v = values[i];
+        isNull[i] = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+        if (!isNull[i] && !isNumber(v)) numeric = false;
     }
-    QVector<char> isNull(n);
-    for (int i = 0; i < n; ++i) isNull[i] = values[i].isNull() || (values[i].typeId() == QMetaType::QString && values[i].toString().isEmpty());
     const bool desc = m_sortOrder == SortMarker::Descending;
-    if (numeric) {
-        QVector<double> keys(n);
-        for (int i = 0; i < n; ++i) keys[i] = values[i].toDouble();
-        std::stable_sort(m_map.begin(), m_map.end(), [&](int a, int b) {
-            if (isNull[a] != isNull[b]) return desc ? bool(isNull[b]) : bool(isNull[a]);
-            return desc ? keys[a] > keys[b] : keys[a] < keys[b];
+    auto sortWith = [&](const auto& keys, auto less) {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            if (isNull[a] != isNull[b]) return desc ? isNull[b] != 0 : isNull[a] != 0;
+            return desc ? less(keys[b], keys[a]) : less(keys[a], keys[b]);
         });
+    };
+    if (numeric) {
+        std::vector<double> keys(n);
+        for (int i = 0; i < n; ++i) keys[i] = values[i].toDouble();
+        sortWith(keys, [](double a, double b) { return a < b; });
+    } else if (std::all_of(values.begin(), values.end(), [](const QVariant& v) { return isAscii(v.toString()); })) {
+        // Codes and numbers as text: no collation needed.
+        std::vector<QString> keys(n);
+        for (int i = 0; i < n; ++i) keys[i] = values[i].toString();
+        sortWith(keys, [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     } else {
         QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
-        QVector<QCollatorSortKey> keys;
+        std::vector<QCollatorSortKey> keys;
         keys.reserve(n);
-        for (int i = 0; i < n; ++i) keys.append(collator.sortKey(values[i].toString()));
-        std::stable_sort(m_map.begin(), m_map.end(), [&](int a, int b) {
-            if (isNull[a] != isNull[b]) return desc ? bool(isNull[b]) : bool(isNull[a]);
-            const int c = keys[a].compare(keys[b]);
-            return desc ? c > 0 : c < 0;
-        });
+        for (int i = 0; i < n; ++i) keys.push_back(collator.sortKey(values[i].toString()));
+        sortWith(keys, [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
     }
+    m_map = QVector<int>(order.begin(), order.end());
     m_sorted = true;
     rebuildInverse();
 }

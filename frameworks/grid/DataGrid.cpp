@@ -78,6 +78,23 @@ private:
     QTableView* m_view;
 };
 
+} // namespace
+
+// Frozen columns are always in sight: bringing one of them into view scrolls only vertically.
+class GridTableView : public QTableView {
+public:
+    using QTableView::QTableView;
+    int frozen = 0;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
+    {
+        const int x = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        if (index.column() < frozen) horizontalScrollBar()->setValue(x);
+    }
+};
+
+namespace {
+
 void setUpView(QTableView* v)
 {
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -128,7 +145,7 @@ private:
     DataGrid* m_grid;
 };
 
-DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this)), m_view(new QTableView(this))
+DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this)), m_view(new GridTableView(this))
 {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -228,8 +245,13 @@ int DataGrid::currentSourceRow() const
 void DataGrid::setCurrentRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount()) return;
-    int col = 0;
-    while (col < columnCount() - 1 && m_view->isColumnHidden(col)) ++col;
+    // Keep the cursor's column; else the first visible column that scrolls.
+    int col = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : -1;
+    if (col < 0) {
+        for (int c = columnCount() - 1; c >= 0; --c)
+            if (!m_view->isColumnHidden(c) && (c >= m_frozen || col < 0)) col = c;
+        col = std::max(col, 0);
+    }
     const QModelIndex i = m_model->index(row, col);
     m_view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_view->scrollTo(i);
@@ -268,6 +290,7 @@ void DataGrid::sortByTitle(int col)
 void DataGrid::setFrozenColumns(int count)
 {
     m_frozen = std::max(0, count);
+    static_cast<GridTableView*>(m_view)->frozen = m_frozen;
     if (m_frozen > 0 && !m_frozenView) {
         m_frozenView = new QTableView(m_view);
         setUpView(m_frozenView);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QTest>
+#include <QScrollBar>
 
 namespace {
 
@@ -160,6 +161,34 @@ private slots:
         QCOMPARE(g.rowCount(), 1000);
     }
 
+    // The leading columns stay in place while the others scroll; moving the cursor does
+    // not scroll the grid back to them.
+    void frozenColumns()
+    {
+        TestAccountSet set;
+        RowSet rows;
+        QList<QVariantList> data;
+        for (int i = 0; i < 30; ++i) data.append({QString("G%1").arg(i), QString("名称%1").arg(i), i * 1.5, "x"});
+        rows.setRows({"A", "B", "C", "D"}, data);
+        DataGrid g;
+        g.setColumns({GridColumn("A", "编号", 80), GridColumn("B", "名称", 120), GridColumn("C", "数量", 300), GridColumn("D", "D", 300)});
+        g.setSourceModel(&rows);
+        g.setFrozenColumns(2);
+        g.resize(500, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QScrollBar* bar = g.view()->horizontalScrollBar();
+        bar->setValue(250);
+        g.setCurrentRow(3);
+        QTest::qWait(20);
+        QCOMPARE(bar->value(), 250);
+        auto* frozen = g.view()->findChild<QTableView*>();
+        QVERIFY(frozen && frozen->isVisible());
+        QCOMPARE(frozen->width(), 200);
+        QVERIFY(!frozen->isColumnHidden(1) && frozen->isColumnHidden(2));
+        g.setColumnVisible(0, false);
+        QCOMPARE(frozen->width(), 120);
+    }
     void rowColours()
     {
         TestAccountSet set;

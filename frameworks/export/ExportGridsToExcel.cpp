@@ -1,0 +1,143 @@
+#include "frameworks/export/ExportGridsToExcel.h"
+
+#include "core/Prompt.h"
+#include "frameworks/grid/DataGrid.h"
+#include "frameworks/grid/DisplayFormat.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHash>
+#include <QSet>
+#include <QStandardPaths>
+#include <QUrl>
+#include <xlsxwriter.h>
+
+std::function<bool(const QString&)> openExportedWorkbook = [](const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+};
+
+std::function<QString(const QString&)> askExportSavePath = [](const QString& suggested) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("保存导出文件"),
+                                        QDir::home().filePath(suggested), QStringLiteral("Excel 工作簿 (*.xlsx)"));
+};
+
+namespace {
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Long: case QMetaType::Short:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Sheet names: at most 31 characters, none of []:*?/\, unique in the workbook.
+QString sheetName(const DataGrid* grid, int n, QSet<QString>& used)
+{
+    QString name = grid->objectName();
+    static const QString bad = QStringLiteral("[]:*?/\\");
+    for (QChar& c : name)
+        if (bad.contains(c)) c = '_';
+    if (name.trimmed().isEmpty()) name = QStringLiteral("Sheet%1").arg(n);
+    name.truncate(31);
+    QString unique = name;
+    for (int i = 2; used.contains(unique.toLower()); ++i) unique = name.left(31 - 3) + QStringLiteral("(%1)").arg(i);
+    used.insert(unique.toLower());
+    return unique;
+}
+
+} // namespace
+
+bool WriteGridsToXlsx(const QList<DataGrid*>& grids, const QString& path, QString* error)
+{
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* wb = workbook_new(file.constData());
+    if (!wb) {
+        if (error) *error = QStringLiteral("无法创建文件：%1").arg(path);
+        return false;
+    }
+    lxw_format* title = workbook_add_format(wb);
+    format_set_bold(title);
+    format_set_align(title, LXW_ALIGN_CENTER);
+    QHash<QString, lxw_format*> numberFormats;
+    QSet<QString> used;
+
+    int n = 0;
+    for (DataGrid* grid : grids) {
+        ++n;
+        const QByteArray name = sheetName(grid, n, used).toUtf8();
+        lxw_worksheet* ws = workbook_add_worksheet(wb, name.constData());
+        const GridModel* model = grid->gridModel();
+        QList<int> cols;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (grid->isColumnVisible(c)) cols << c;
+
+        for (int x = 0; x < cols.size(); ++x) {
+            const GridColumn& col = grid->columns().at(cols.at(x));
+            worksheet_write_string(ws, 0, lxw_col_t(x), col.caption.toUtf8().constData(), title);
+            lxw_format* f = nullptr;
+            if (!col.format.isEmpty()) {
+                f = numberFormats.value(col.format);
+                if (!f) {
+                    f = workbook_add_format(wb);
+                    format_set_num_format(f, DisplayFormat::toSpreadsheet(col.format).toUtf8().constData());
+                    numberFormats.insert(col.format, f);
+                }
+            }
+            worksheet_set_column(ws, lxw_col_t(x), lxw_col_t(x), std::max(4.0, col.width / 7.0), f);
+        }
+        if (!grid->sourceModel()) continue;
+        const_cast<GridModel*>(model)->fetchAll();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            for (int x = 0; x < cols.size(); ++x) {
+                const int c = cols.at(x);
+                const GridColumn& col = grid->columns().at(c);
+                const QVariant v = model->value(r, c);
+                if (v.isNull() || !v.isValid()) continue;
+                const lxw_row_t row = lxw_row_t(r + 1);
+                if (col.checkBox)
+                    worksheet_write_string(ws, row, lxw_col_t(x), v.toInt() != 0 ? "是" : "否", nullptr);
+                else if (isNumber(v))
+                    worksheet_write_number(ws, row, lxw_col_t(x), v.toDouble(), numberFormats.value(col.format));
+                else
+                    worksheet_write_string(ws, row, lxw_col_t(x), model->displayText(r, c).toUtf8().constData(), nullptr);
+            }
+        }
+    }
+    const lxw_error rc = workbook_close(wb);
+    if (rc != LXW_NO_ERROR) {
+        if (error) *error = QStringLiteral("导出文件写入失败：%1").arg(QString::fromUtf8(lxw_strerror(rc)));
+        return false;
+    }
+    return true;
+}
+
+void ExportGridsToExcel(const QList<DataGrid*>& grids)
+{
+    if (grids.isEmpty()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss_zzz"));
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    const QString path = QDir(dir).filePath(QStringLiteral("导出_%1.xlsx").arg(stamp));
+    QString error;
+    const bool written = WriteGridsToXlsx(grids, path, &error);
+    const bool opened = written && openExportedWorkbook(path);
+    QApplication::restoreOverrideCursor();
+    if (!written) {
+        Prompt::info(error, Prompt::Warning);
+        return;
+    }
+    if (opened) return;
+    if (!Prompt::ask(QStringLiteral("系统信息"), QStringLiteral("没有可以打开电子表格的程序，是否将导出的文件另存？"))) return;
+    const QString target = askExportSavePath(QFileInfo(path).fileName());
+    if (target.isEmpty()) return;
+    QFile::remove(target);
+    if (!QFile::copy(path, target)) Prompt::info(QStringLiteral("文件保存失败：") + target, Prompt::Warning);
+}

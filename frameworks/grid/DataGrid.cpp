@@ -1,0 +1,344 @@
+#include "frameworks/grid/DataGrid.h"
+
+#include "core/DataModule.h"
+#include "frameworks/grid/ColumnSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kRowHeight = 20;
+
+// Title row with one sort marker per column.
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(const DataGrid* grid, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), m_grid(grid)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+        setFixedHeight(kRowHeight);
+        setDefaultAlignment(Qt::AlignCenter);
+        setMinimumSectionSize(8);
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logical) const override
+    {
+        p->save();
+        QHeaderView::paintSection(p, rect, logical);
+        p->restore();
+        const SortMarker m = m_grid->marker(logical);
+        if (m == SortMarker::None || rect.width() < 16) return;
+        const int x = rect.right() - 9, y = rect.center().y();
+        QPolygon tri;
+        if (m == SortMarker::Ascending) tri << QPoint(x - 4, y + 2) << QPoint(x + 4, y + 2) << QPoint(x, y - 3);
+        else tri << QPoint(x - 4, y - 2) << QPoint(x + 4, y - 2) << QPoint(x, y + 3);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(Qt::NoPen);
+        p->setBrush(QColor(90, 90, 90));
+        p->drawPolygon(tri);
+        p->restore();
+    }
+
+private:
+    const DataGrid* m_grid;
+};
+
+// Current row in light cyan with black text; even record numbers in light yellow.
+class RowColourDelegate : public QStyledItemDelegate {
+public:
+    RowColourDelegate(QTableView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const bool current = m_view->currentIndex().isValid() && m_view->currentIndex().row() == index.row();
+        QColor bg = opt.palette.color(QPalette::Base);
+        if (current) bg = DataGrid::kCurrentRow;
+        else if ((index.row() + 1) % 2 == 0) bg = DataGrid::kEvenRow;
+        p->fillRect(opt.rect, bg);
+        opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        opt.backgroundBrush = bg;
+        if (current) opt.palette.setColor(QPalette::Text, Qt::black);
+        const QWidget* w = opt.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+    }
+
+private:
+    QTableView* m_view;
+};
+
+} // namespace
+
+// Frozen columns are always in sight: bringing one of them into view scrolls only vertically.
+class GridTableView : public QTableView {
+public:
+    using QTableView::QTableView;
+    int frozen = 0;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
+    {
+        const int x = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        if (index.column() < frozen) horizontalScrollBar()->setValue(x);
+    }
+};
+
+namespace {
+
+void setUpView(QTableView* v)
+{
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    v->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    v->setWordWrap(false);
+    v->setShowGrid(true);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    v->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    v->setItemDelegate(new RowColourDelegate(v));
+}
+
+} // namespace
+
+// The footer row, drawn under the columns as they lie, frozen ones in place.
+class GridFooter : public QWidget {
+public:
+    explicit GridFooter(DataGrid* grid) : QWidget(grid), m_grid(grid) { setFixedHeight(kRowHeight); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Button));
+        const QTableView* v = m_grid->view();
+        const QHeaderView* h = v->horizontalHeader();
+        const int offset = v->viewport()->mapTo(m_grid, QPoint(0, 0)).x();
+        auto paintCell = [&](int col, int x) {
+            const QRect r(x, 0, h->sectionSize(col), height() - 1);
+            p.fillRect(r, palette().color(QPalette::Button));
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(r.adjusted(0, 0, -1, 0));
+            p.setPen(palette().color(QPalette::ButtonText));
+            p.drawText(r.adjusted(3, 0, -3, 0), int(m_grid->columns().at(col).alignment), m_grid->footerText(col));
+        };
+        const int n = m_grid->columnCount();
+        for (int c = m_grid->frozenColumns(); c < n; ++c)
+            if (!h->isSectionHidden(c)) paintCell(c, offset + h->sectionViewportPosition(c));
+        for (int c = 0; c < std::min(m_grid->frozenColumns(), n); ++c)
+            if (!h->isSectionHidden(c)) paintCell(c, offset + h->sectionPosition(c));
+    }
+
+private:
+    DataGrid* m_grid;
+};
+
+DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(this)), m_view(new GridTableView(this))
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    setUpView(m_view);
+    m_view->setHorizontalHeader(new GridHeader(this, m_view));
+    m_view->setModel(m_model);
+    lay->addWidget(m_view);
+    m_footer = new GridFooter(this);
+    lay->addWidget(m_footer);
+
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::sortByTitle);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &GridModel::footersChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { emit rowDoubleClicked(m_model->sourceRow(i.row())); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::onCurrentChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_model->rowCount() > 0 && !m_view->currentIndex().isValid()) setCurrentRow(0);
+    });
+
+    m_pmColumn = new QMenu(this);
+    m_pmColumn->setObjectName(QStringLiteral("pmColumn"));
+    QAction* n3 = m_pmColumn->addAction(QStringLiteral("设置列..."));
+    n3->setObjectName(QStringLiteral("N3"));
+    connect(n3, &QAction::triggered, this, [this] { ShowColumnSetup(DM->CurUserID, m_windowKey, this); });
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (!m_windowKey.isEmpty() && DM) m_pmColumn->popup(m_view->viewport()->mapToGlobal(pos));
+    });
+    m_view->viewport()->installEventFilter(this);
+}
+
+void DataGrid::setColumns(const QList<GridColumn>& columns)
+{
+    m_model->setColumns(columns);
+    m_markers = QList<SortMarker>(columns.size(), SortMarker::None);
+    for (int c = 0; c < columns.size(); ++c) {
+        m_view->setColumnWidth(c, columns.at(c).width);
+        m_view->setColumnHidden(c, !columns.at(c).visible);
+    }
+    syncFrozenColumns();
+    m_footer->update();
+}
+
+int DataGrid::columnOf(const QString& caption) const
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (columns().at(c).caption.trimmed() == caption.trimmed()) return c;
+    return -1;
+}
+
+void DataGrid::setSourceModel(QAbstractItemModel* source)
+{
+    m_model->setSourceModel(source);
+    if (m_model->rowCount() > 0) setCurrentRow(0);
+    m_footer->update();
+}
+
+void DataGrid::setFooterVisible(bool on) { m_footer->setVisible(on); }
+
+void DataGrid::setEditable(bool on)
+{
+    m_view->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                               : QAbstractItemView::NoEditTriggers);
+}
+
+void DataGrid::setColumnVisible(int col, bool visible)
+{
+    if (col < 0 || col >= columnCount()) return;
+    m_model->column(col).visible = visible;
+    m_view->setColumnHidden(col, !visible);
+    syncFrozenColumns();
+    m_footer->update();
+}
+
+bool DataGrid::isColumnVisible(int col) const { return col >= 0 && col < columnCount() && columns().at(col).visible; }
+
+void DataGrid::setColumnWidth(int col, int width)
+{
+    if (col < 0 || col >= columnCount() || width <= 0) return;
+    m_model->column(col).width = width;
+    m_view->setColumnWidth(col, width);
+    syncFrozenColumns();
+}
+
+int DataGrid::columnWidth(int col) const { return col >= 0 && col < columnCount() ? columns().at(col).width : 0; }
+
+int DataGrid::currentRow() const { return m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1; }
+
+int DataGrid::currentSourceRow() const
+{
+    const int r = currentRow();
+    return r < 0 ? -1 : m_model->sourceRow(r);
+}
+
+void DataGrid::setCurrentRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount()) return;
+    // Keep the cursor's column; else the first visible column that scrolls.
+    int col = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : -1;
+    if (col < 0) {
+        for (int c = columnCount() - 1; c >= 0; --c)
+            if (!m_view->isColumnHidden(c) && (c >= m_frozen || col < 0)) col = c;
+        col = std::max(col, 0);
+    }
+    const QModelIndex i = m_model->index(row, col);
+    m_view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->scrollTo(i);
+}
+
+void DataGrid::setCurrentSourceRow(int sourceRow) { setCurrentRow(m_model->rowOfSource(sourceRow)); }
+
+void DataGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (current.row() != previous.row()) {
+        m_view->viewport()->update();
+        if (m_frozenView) m_frozenView->viewport()->update();
+        emit currentSourceRowChanged(current.isValid() ? m_model->sourceRow(current.row()) : -1);
+    }
+}
+
+void DataGrid::sortByTitle(int col)
+{
+    if (col < 0 || col >= columnCount() || !sourceModel()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore { ~Restore() { QApplication::restoreOverrideCursor(); } } restore;
+    const SortMarker next = marker(col) == SortMarker::None      ? SortMarker::Ascending
+                          : marker(col) == SortMarker::Ascending ? SortMarker::Descending
+                                                                 : SortMarker::None;
+    const int keep = currentSourceRow();
+    if (!m_model->sortBy(col, next)) return;
+    m_markers[col] = next;
+    m_view->horizontalHeader()->viewport()->update();
+    if (m_frozenView) m_frozenView->horizontalHeader()->viewport()->update();
+    if (keep >= 0) setCurrentSourceRow(keep);
+    else if (m_model->rowCount() > 0) setCurrentRow(0);
+}
+
+// --- frozen columns: a second view over the same model lies on the left of the first
+
+void DataGrid::setFrozenColumns(int count)
+{
+    m_frozen = std::max(0, count);
+    static_cast<GridTableView*>(m_view)->frozen = m_frozen;
+    if (m_frozen > 0 && !m_frozenView) {
+        m_frozenView = new QTableView(m_view);
+        setUpView(m_frozenView);
+        m_frozenView->setHorizontalHeader(new GridHeader(this, m_frozenView));
+        m_frozenView->setModel(m_model);
+        m_frozenView->setSelectionModel(m_view->selectionModel());
+        m_frozenView->setFocusPolicy(Qt::NoFocus);
+        m_frozenView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozenView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozenView->setFrameShape(QFrame::NoFrame);
+        m_frozenView->setStyleSheet(QStringLiteral("QTableView{border-right:1px solid gray;}"));
+        connect(m_frozenView->verticalScrollBar(), &QScrollBar::valueChanged, m_view->verticalScrollBar(), &QScrollBar::setValue);
+        connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, m_frozenView->verticalScrollBar(), &QScrollBar::setValue);
+        connect(m_frozenView->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::sortByTitle);
+        connect(m_frozenView, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { emit rowDoubleClicked(m_model->sourceRow(i.row())); });
+        connect(m_model, &QAbstractItemModel::modelReset, this, [this] { syncFrozenColumns(); });
+        m_frozenView->viewport()->installEventFilter(this);
+        m_view->installEventFilter(this);
+    }
+    if (m_frozenView) m_frozenView->setVisible(m_frozen > 0);
+    syncFrozenColumns();
+    m_footer->update();
+}
+
+void DataGrid::syncFrozenColumns()
+{
+    if (!m_frozenView || m_frozen == 0) return;
+    for (int c = 0; c < columnCount(); ++c) {
+        m_frozenView->setColumnHidden(c, c >= m_frozen || !columns().at(c).visible);
+        m_frozenView->setColumnWidth(c, columns().at(c).width);
+    }
+    layoutFrozen();
+}
+
+void DataGrid::layoutFrozen()
+{
+    if (!m_frozenView || m_frozen == 0) return;
+    int width = 0;
+    for (int c = 0; c < std::min(m_frozen, columnCount()); ++c)
+        if (!m_view->isColumnHidden(c)) width += m_view->columnWidth(c);
+    m_frozenView->setGeometry(m_view->frameWidth(), m_view->frameWidth(), width,
+                              m_view->viewport()->height() + m_view->horizontalHeader()->height());
+    m_frozenView->raise();
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) layoutFrozen();
+    if (event->type() == QEvent::Resize && watched == m_view->viewport()) layoutFrozen();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include "database/Database.h"
+
+#include <QAbstractTableModel>
+#include <QSqlRecord>
+#include <QStringList>
+
+// A window's query: the rows of a select held in memory, with one row at a time in
+// insert or edit state, written back to its update table by key. Field look-ups ignore
+// case (PostgreSQL folds names). Values are written with the types the schema declares.
+class RowSet : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum State { Browse, Insert, Edit };
+
+    explicit RowSet(QObject* parent = nullptr);
+
+    void setSql(const QString& sql, const Params& params = {});
+    QString sql() const { return m_sql; }
+    void setParams(const Params& params) { m_params = params; }
+    // The table rows are written to, and its key. Without it the rows are read-only.
+    void setUpdateTable(const QString& table, const QString& keyField);
+    QString updateTable() const { return m_table; }
+    QString keyField() const { return m_keyField; }
+    // The connection; the data module's when not set.
+    void setDatabase(Database* db) { m_db = db; }
+    // Post every change at once (grids edited cell by cell).
+    void setAutoPost(bool on) { m_autoPost = on; }
+
+    // Close and run the select again. Database errors reach the caller as DbError.
+    void open();
+    void close();
+    bool isOpen() const { return m_open; }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    // Rows given directly (benchmarks, generated views).
+    void setRows(const QStringList& fields, QList<QVariantList> rows);
+
+    int fieldCount() const { return m_fields.size(); }
+    int fieldIndex(const QString& field) const;
+    QString fieldName(int i) const { return m_fields.value(i); }
+    QStringList fieldNames() const { return m_fields; }
+    QVariant value(int row, int column) const;
+    QVariant value(int row, const QString& field) const { return value(row, fieldIndex(field)); }
+    // Changes the row in insert or edit state (any row when auto-posting).
+    bool setValue(int row, const QString& field, const QVariant& value);
+
+    State state() const { return m_state; }
+    int editRow() const { return m_editRow; }
+    int append();           // a new row at the end, in insert state; its index
+    bool edit(int row);     // puts the row into edit state
+    bool post();            // writes the row; false with lastError() when the database refuses
+    void cancel();          // drops the new row or restores the edited one
+    bool remove(int row);   // deletes the row; false, row kept, when the delete fails
+    QString lastError() const { return m_error; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    Database& db() const;
+    QVariant typed(const QString& column, const QVariant& v) const;
+
+    Database* m_db = nullptr;
+    QString m_sql, m_table, m_keyField, m_error;
+    Params m_params;
+    bool m_open = false, m_autoPost = false;
+    QStringList m_fields;
+    QList<QVariantList> m_rows;
+    State m_state = Browse;
+    int m_editRow = -1;
+    QVariantList m_saved; // the edited row as it was
+};

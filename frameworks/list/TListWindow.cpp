@@ -1,0 +1,114 @@
+#include "frameworks/list/TListWindow.h"
+
+#include "core/DataModule.h"
+#include "frameworks/ToolbarRights.h"
+#include "frameworks/export/ExportGridsToExcel.h"
+#include "frameworks/grid/ColumnSettings.h"
+#include "frameworks/grid/DataGrid.h"
+#include "frameworks/grid/RowSet.h"
+#include "frameworks/list/PrintMenuHook.h"
+#include "frameworks/list/TListEditDialog.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+TListWindow::TListWindow(const ListWindowDef& def, QWidget* owner)
+    : TfrmAllFormParent(owner), m_def(def), m_table(m_def, *qryMain)
+{
+    setObjectName(def.windowKey);
+    setWindowTitle(def.caption);
+    resize(def.size);
+
+    DBGridEh1 = new DataGrid(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setColumns(def.columns);
+    DBGridEh1->setWindowKey(def.windowKey);
+    DBGridEh1->setSourceModel(qryMain);
+    setBody(DBGridEh1);
+    connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this] { act_EditExecute(); });
+
+    pm_printview = new QMenu(this);
+    pm_printview->setObjectName(QStringLiteral("pm_printview"));
+
+    for (const QString& name : def.actions)
+        if (QAction* a = action(name)) a->setVisible(true);
+    connect(act_Add, &QAction::triggered, this, &TListWindow::act_AddExecute);
+    connect(act_Edit, &QAction::triggered, this, &TListWindow::act_EditExecute);
+    connect(act_Del, &QAction::triggered, this, &TListWindow::act_DelExecute);
+    connect(act_Refresh, &QAction::triggered, this, &TListWindow::act_RefreshExecute);
+    connect(act_Export, &QAction::triggered, this, &TListWindow::act_ExportExecute);
+    connect(act_Print, &QAction::triggered, this, &TListWindow::act_PrintExecute);
+}
+
+void TListWindow::load()
+{
+    if (!m_def.moduleCode.isEmpty()) ApplyToolbarRights(toolbarActions(), DM->CurRoleID, m_def.moduleCode);
+    m_table.load();
+}
+
+void TListWindow::showEvent(QShowEvent* e)
+{
+    TfrmAllFormParent::showEvent(e);
+    if (m_shown) return;
+    m_shown = true;
+    load();
+    LoadGridColumns(DM->CurUserID, m_def.windowKey, DBGridEh1);
+}
+
+void TListWindow::done(int r)
+{
+    TfrmAllFormParent::done(r);
+    m_table.closed();
+}
+
+bool TListWindow::runDialog(int row, const QString& suffix)
+{
+    TListEditDialog* dlg = m_def.createDialog(this);
+    dlg->setWindowTitle(dlg->windowTitle() + suffix);
+    dlg->bind(&m_table, row);
+    const int result = dlg->exec();
+    delete dlg;
+    if (result != mrOk && result != mrYes) {
+        m_table.cancel();
+        return false;
+    }
+    DBGridEh1->setCurrentSourceRow(row);
+    return result == mrOk;
+}
+
+void TListWindow::act_AddExecute()
+{
+    for (;;) {
+        const int row = m_table.beginAdd();
+        if (row < 0) return;
+        if (!runDialog(row, QStringLiteral("--增加"))) return;
+    }
+}
+
+void TListWindow::act_EditExecute()
+{
+    if (qryMain->isEmpty() || !act_Edit->isEnabled() || !act_Edit->isVisible()) return;
+    const int row = DBGridEh1->currentSourceRow();
+    if (row < 0 || !m_table.beginEdit(row)) return;
+    if (runDialog(row, QStringLiteral("--修改"))) act_AddExecute();
+}
+
+void TListWindow::act_DelExecute()
+{
+    if (qryMain->isEmpty()) return;
+    m_table.remove(DBGridEh1->currentSourceRow());
+}
+
+void TListWindow::act_RefreshExecute() { m_table.load(); }
+
+void TListWindow::act_ExportExecute()
+{
+    if (!qryMain->isEmpty()) ExportGridsToExcel({DBGridEh1});
+}
+
+void TListWindow::act_PrintExecute()
+{
+    FillPrintMenu(pm_printview, m_def.windowKey, qryMain);
+    if (!pm_printview->isEmpty()) pm_printview->popup(QCursor::pos());
+}

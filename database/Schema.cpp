@@ -11,6 +11,7 @@ Schema::Schema()
 {
     declareSystemTables(*this);
     declareMasterTables(*this);
+    declarePrintingTables(*this);
 }
 
 const Schema& Schema::instance()

@@ -79,3 +79,4 @@ private:
 // Each area declares its tables in one function (database/schema/*.cpp).
 void declareSystemTables(Schema& s);
 void declareMasterTables(Schema& s);
+void declarePrintingTables(Schema& s);

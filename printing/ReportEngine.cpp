@@ -119,6 +119,9 @@ double textHeightMM(const QString& text, const ReportFont& font, double widthMM)
     return r.height() / k + 0.6;
 }
 
+// A band may overrun the printable area by this much (receipt heights are rounded to 0.1 mm).
+constexpr double kFitTolerance = 0.3;
+
 class Layout {
 public:
     Layout(const ReportTemplate& t, const ReportData& d, int pages) : m_t(t), m_d(d), m_pages(pages), m_s(structureOf(t))
@@ -223,12 +226,12 @@ private:
     {
         double growth = 0;
         const double h = heightOf(b, ctx, &growth);
-        if (m_y + h > m_limit + 1e-6) {
+        if (m_y + h > m_limit + kFitTolerance) {
             if (m_y > m_bodyStart + 1e-6) {
                 finishPage();
                 if (!startPage()) return false;
             }
-            if (m_y + h > m_limit + 1e-6) {
+            if (m_y + h > m_limit + kFitTolerance) {
                 m_error = QStringLiteral("带区“%1”的高度超过了纸张的可用高度，报表无法生成!")
                               .arg(b.name.isEmpty() ? bandTypeCaption(b.type) : b.name);
                 return false;

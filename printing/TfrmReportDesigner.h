@@ -50,7 +50,8 @@ public:
     void canvasMoved(int band, int object, const QRectF& mm);
     void canvasSelected(int band, int object);
 
-protected:
+public slots:
+    // Asks to save unsaved changes, then closes.
     void reject() override;
 
 private:

@@ -262,7 +262,7 @@ void TDM::ApplyToolbarRights(QList<ToolbarButtonState>& buttons, const QString& 
     for (ToolbarButtonState& b : buttons) {
         if (rows.isEmpty()) b.enabled = false;
         const QString caption = b.caption.section('(', 0, 0);
-        if (b.enabled && caption != QLatin1String("撤消") && caption != QLatin1String("保存")) {
+        if (b.enabled && caption != QStringLiteral("撤消") && caption != QStringLiteral("保存")) {
             b.enabled = grants.value(caption, false);
             if (free.contains(caption)) b.enabled = true;
         }
@@ -289,7 +289,7 @@ QStringList TDM::treeChildren(const QString& table, const QString& nodeText)
 {
     const QString node = nodeText.trimmed();
     QList<QSqlRecord> rows;
-    if (node == QLatin1String("所有类别")) {
+    if (node == QStringLiteral("所有类别")) {
         rows = m_db->rows(QStringLiteral("Select FTypeName From %1 Where FParentID Is Null Or FParentID='' Order By FTypeName").arg(table));
     } else {
         const QString id = QueryValue(QStringLiteral("Select FTypeID From %1 Where FTypeName=?").arg(table), {node});

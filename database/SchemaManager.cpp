@@ -10,8 +10,11 @@
 QStringList SchemaManager::existingColumns(const QString& table)
 {
     QStringList out;
-    const QSqlRecord rec = m_db.handle().record(table);
-    for (int i = 0; i < rec.count(); ++i) out << rec.fieldName(i).toLower();
+    const QString sql = m_db.dialect().isSQLite()
+        ? QStringLiteral("SELECT name FROM pragma_table_info(?)")
+        : QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema=current_schema() "
+                         "AND table_name=?");
+    for (const QSqlRecord& r : m_db.rows(sql, {table.toLower()})) out << r.value(0).toString().toLower();
     return out;
 }
 

@@ -1,0 +1,268 @@
+#include "core/BillLineSet.h"
+
+#include "core/DataModule.h"
+#include "core/LookupList.h"
+#include "database/Database.h"
+
+namespace {
+const QString kBill = QStringLiteral("FBillID");
+const QString kList = QStringLiteral("FListID");
+
+TableDef schemaTable(const QString& name)
+{
+    const TableDef* t = Schema::instance().table(name);
+    if (!t) throw DbError(QStringLiteral("未知的明细表：%1").arg(name));
+    return *t;
+}
+} // namespace
+
+BillLineSet::BillLineSet(Database& db, const QString& table, const QString& goodsKey, QObject* parent)
+    : BillLineSet(db, schemaTable(table), goodsKey, parent)
+{
+}
+
+BillLineSet::BillLineSet(Database& db, const TableDef& table, const QString& goodsKey, QObject* parent)
+    : QAbstractTableModel(parent), m_db(db), m_table(table), m_goodsKey(goodsKey), m_keys({kBill, kList})
+{
+    updateFieldNames();
+}
+
+void BillLineSet::updateFieldNames()
+{
+    m_fieldNames.clear();
+    for (const ColumnDef& c : m_table.columns) m_fieldNames << c.name;
+    for (const DisplayField& d : m_display) m_fieldNames << d.name;
+}
+
+QList<BillLineSet::DisplayField> BillLineSet::goodsDisplayFields()
+{
+    return {
+        {"FGoodsName", "qryGoodsInfo", "FGoodsID", "FGoodsName"},
+        {"FSpec", "qryGoodsInfo", "FGoodsID", "FSpec"},
+        {"FChUnitName", "qryUnit", "FUnitID", "FChUnitName"},
+        {"FChColourName", "qryColour", "FColourID", "FChColourName"},
+        {"FStockName", "qryStock", "FStockID", "FStockName"},
+    };
+}
+
+void BillLineSet::setDisplayFields(const QList<DisplayField>& fields)
+{
+    beginResetModel();
+    m_display = fields;
+    updateFieldNames();
+    endResetModel();
+}
+
+QString BillLineSet::column(const QString& field) const
+{
+    const ColumnDef* c = m_table.column(field);
+    return c ? c->name : QString();
+}
+
+void BillLineSet::open(const QString& billID)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_deleted.clear();
+    m_billID = billID;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM %1 WHERE FBillID=? ORDER BY FListID").arg(m_table.name), {billID});
+    const QSqlRecord rec = q.record();
+    QList<QPair<QString, int>> map;
+    for (const ColumnDef& c : m_table.columns) map.append({c.name, rec.indexOf(c.name)});
+    while (q.next()) {
+        Line line;
+        for (const auto& [name, index] : map)
+            if (index >= 0) line.values.insert(name, q.value(index));
+        for (const QString& k : m_keys) line.stored.insert(k, line.values.value(k));
+        m_rows << line;
+    }
+    m_open = true;
+    endResetModel();
+}
+
+void BillLineSet::close()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_deleted.clear();
+    m_billID.clear();
+    m_open = false;
+    endResetModel();
+}
+
+QVariant BillLineSet::value(int row, const QString& field) const
+{
+    if (row < 0 || row >= m_rows.size()) return {};
+    const QString c = column(field);
+    if (!c.isEmpty()) return m_rows.at(row).values.value(c);
+    for (const DisplayField& d : m_display)
+        if (d.name.compare(field, Qt::CaseInsensitive) == 0) return display(row, d);
+    return {};
+}
+
+QVariant BillLineSet::display(int row, const DisplayField& d) const
+{
+    const QVariant key = m_rows.at(row).values.value(column(d.keyField));
+    if (key.isNull() || key.toString().isEmpty() || !DM) return {};
+    return DM->lookup(d.lookup).lookup(key, d.lookupField);
+}
+
+void BillLineSet::setValue(int row, const QString& field, const QVariant& v)
+{
+    const QString c = column(field);
+    if (c.isEmpty() || row < 0 || row >= m_rows.size()) return;
+    Line& line = m_rows[row];
+    if (line.values.value(c) == v && line.values.contains(c)) return;
+    line.values.insert(c, v);
+    line.dirty = true;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    emit lineChanged(row, c);
+}
+
+void BillLineSet::setValues(int row, const QVariantMap& values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it) setValue(row, it.key(), it.value());
+}
+
+bool BillLineSet::isBlank(int row) const { return value(row, m_goodsKey).toString().isEmpty(); }
+
+int BillLineSet::nextListID() const
+{
+    int max = 0;
+    for (const Line& l : m_rows) max = std::max(max, l.values.value(kList).toInt());
+    return max + 1;
+}
+
+int BillLineSet::appendLine(const QVariantMap& values)
+{
+    const int row = m_rows.size();
+    beginInsertRows({}, row, row);
+    Line line;
+    line.dirty = true;
+    line.values.insert(kBill, m_billID);
+    line.values.insert(kList, nextListID());
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const QString c = column(it.key());
+        if (!c.isEmpty()) line.values.insert(c, it.value());
+    }
+    m_rows << line;
+    endInsertRows();
+    return row;
+}
+
+int BillLineSet::ensureBlankLine()
+{
+    if (!m_rows.isEmpty() && isBlank(m_rows.size() - 1)) return m_rows.size() - 1;
+    return appendLine();
+}
+
+void BillLineSet::removeLine(int row)
+{
+    if (row < 0 || row >= m_rows.size()) return;
+    beginRemoveRows({}, row, row);
+    const Line line = m_rows.takeAt(row);
+    if (!line.stored.isEmpty()) m_deleted << line.stored;
+    endRemoveRows();
+}
+
+void BillLineSet::removeBlankLine()
+{
+    if (!m_rows.isEmpty() && isBlank(m_rows.size() - 1)) removeLine(m_rows.size() - 1);
+}
+
+void BillLineSet::removeAll()
+{
+    while (!m_rows.isEmpty()) removeLine(m_rows.size() - 1);
+}
+
+bool BillLineSet::hasChanges() const
+{
+    if (!m_deleted.isEmpty()) return true;
+    for (const Line& l : m_rows)
+        if (l.dirty) return true;
+    return false;
+}
+
+void BillLineSet::save()
+{
+    const QString where = QStringLiteral(" WHERE FBillID=? AND FListID=?");
+    for (const QVariantMap& k : m_deleted)
+        m_db.exec(QStringLiteral("DELETE FROM %1").arg(m_table.name) + where, {k.value(kBill), k.value(kList)});
+    for (const Line& l : m_rows) {
+        if (!l.dirty || l.stored.isEmpty()) continue;
+        QStringList sets;
+        Params params;
+        for (auto it = l.values.begin(); it != l.values.end(); ++it) {
+            sets << it.key() + QStringLiteral("=?");
+            params << it.value();
+        }
+        params << l.stored.value(kBill) << l.stored.value(kList);
+        m_db.exec(QStringLiteral("UPDATE %1 SET %2").arg(m_table.name, sets.join(',')) + where, params);
+    }
+    for (const Line& l : m_rows) {
+        if (!l.stored.isEmpty()) continue;
+        QStringList cols, marks;
+        Params params;
+        for (auto it = l.values.begin(); it != l.values.end(); ++it) {
+            cols << it.key();
+            marks << QStringLiteral("?");
+            params << it.value();
+        }
+        m_db.exec(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(m_table.name, cols.join(','), marks.join(',')), params);
+    }
+    m_deleted.clear();
+    for (Line& l : m_rows) {
+        l.dirty = false;
+        for (const QString& k : m_keys) l.stored.insert(k, l.values.value(k));
+    }
+}
+
+void BillLineSet::cancel() { open(m_billID); }
+
+double BillLineSet::sum(const QString& field) const
+{
+    long double total = 0;
+    for (int r = 0; r < m_rows.size(); ++r) total += value(r, field).toDouble();
+    return static_cast<double>(total);
+}
+
+QStringList BillLineSet::fieldNames() const { return m_fieldNames; }
+
+int BillLineSet::fieldIndex(const QString& field) const
+{
+    for (int i = 0; i < m_fieldNames.size(); ++i)
+        if (m_fieldNames.at(i).compare(field, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+int BillLineSet::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows.size(); }
+int BillLineSet::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_table.columns.size() + m_display.size();
+}
+
+QVariant BillLineSet::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    return value(index.row(), m_fieldNames.at(index.column()));
+}
+
+bool BillLineSet::setData(const QModelIndex& index, const QVariant& v, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || index.column() >= m_table.columns.size()) return false;
+    setValue(index.row(), m_table.columns.at(index.column()).name, v);
+    return true;
+}
+
+Qt::ItemFlags BillLineSet::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() < m_table.columns.size()) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant BillLineSet::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < columnCount()) return m_fieldNames.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

@@ -295,4 +295,4 @@ private slots:
 };
 
 QTEST_MAIN(PrintingLayout)
-#include "printing_layout.moc"
+#include "tst_reportlayout.moc"

@@ -145,4 +145,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(PrintingExpressions)
-#include "printing_expressions.moc"
+#include "tst_reportexpressions.moc"

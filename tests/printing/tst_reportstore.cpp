@@ -273,4 +273,4 @@ private slots:
 };
 
 QTEST_MAIN(PrintingStore)
-#include "printing_store.moc"
+#include "tst_reportstore.moc"

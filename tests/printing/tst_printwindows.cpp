@@ -380,4 +380,4 @@ private slots:
 };
 
 QTEST_MAIN(PrintingWindows)
-#include "printing_windows.moc"
+#include "tst_printwindows.moc"

@@ -6,6 +6,7 @@
 #include "printing/ReportStore.h"
 #include "printing/TfrmReport.h"
 #include "printing/TfrmReportDesigner.h"
+#include "printing/TfrmPreview.h"
 #include "printing/TfrmReportSet.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccountSet.h"
@@ -13,7 +14,11 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
 #include <QMenu>
+#include <QHeaderView>
 #include <QSpinBox>
+#include <QSqlQueryModel>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -376,6 +381,88 @@ private slots:
         prompt.expect(QStringLiteral("报表已修改，是否保存?"), Prompt::Yes);
         designer.reject();
         QVERIFY(saved);
+    }
+    void datasetsFromGridsAndStatements()
+    {
+        TestAccountSet set;
+        // A grid: visible columns in their shown order, with their widths.
+        QStandardItemModel model(2, 3);
+        model.setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("金额")});
+        for (int c = 0; c < 3; ++c) model.setHeaderData(c, Qt::Horizontal, QStringList{"FID", "FName", "FMoney"}[c], Qt::UserRole);
+        model.setData(model.index(0, 0), QStringLiteral("01"));
+        model.setData(model.index(0, 1), QStringLiteral("机油"));
+        model.setData(model.index(0, 2), 12.5);
+        QTableView view;
+        view.setModel(&model);
+        view.setColumnHidden(0, true);
+        view.horizontalHeader()->moveSection(2, 1);
+        view.setColumnWidth(2, 96);
+        const ReportDataset grid = ReportDataset::fromView(QStringLiteral("qryMain"), view);
+        QCOMPARE(grid.fields.size(), 2);
+        QCOMPARE(grid.fields[0].name, QStringLiteral("FMoney"));
+        QCOMPARE(grid.fields[0].caption, QStringLiteral("金额"));
+        QCOMPARE(grid.fields[0].width, 25.4);
+        QVERIFY(grid.fields[0].isNumeric());
+        QCOMPARE(grid.rows[0], (QVariantList{12.5, QStringLiteral("机油")}));
+
+        // A query model and a statement: field names from the record, found whatever their case.
+        QSqlQueryModel sqlModel;
+        sqlModel.setQuery(QStringLiteral("Select FRoleID,FRoleName From Sys_RoleInfo"), DM->AdoConn().handle());
+        const ReportDataset roles = ReportDataset::fromModel(QStringLiteral("qryRole"), sqlModel);
+        QCOMPARE(roles.value(0, roles.fieldIndex(QStringLiteral("FRoleName"))).toString(), QStringLiteral("管理员角色"));
+        const ReportDataset viaSql = ReportDataset::fromSql(QStringLiteral("qryRole"), QStringLiteral("Select FRoleName From Sys_RoleInfo Where FRoleID=?"),
+                                                            {QStringLiteral("1")});
+        QCOMPARE(viaSql.rowCount(), 1);
+        QCOMPARE(viaSql.value(0, viaSql.fieldIndex(QStringLiteral("FRoleName"))).toString(), QStringLiteral("管理员角色"));
+
+        // The header row of a bill window: one row of values under Chinese column names.
+        ReportData data(roles);
+        data.setTitleFromSql(QStringLiteral("Select ? 供应商, ? 开始日期"), {QStringLiteral("宏达汽配"), QStringLiteral("2024-03-01")});
+        QCOMPARE(data.titleValue(QStringLiteral("供应商")).toString(), QStringLiteral("宏达汽配"));
+        QCOMPARE(data.titleValue(QStringLiteral("开始日期")).toString(), QStringLiteral("2024-03-01"));
+        QCOMPARE(data.dataset(QStringLiteral("qryPrintTitel"))->fieldIndex(QStringLiteral("供应商")), 0);
+    }
+
+    void previewWindowWorks()
+    {
+        TestAccountSet set;
+        ScriptedPrompt prompt;
+        QTemporaryDir dir;
+        ReportDataset ds{QStringLiteral("qryMain"), {{QStringLiteral("FName")}}, {}};
+        for (int i = 0; i < 80; ++i) ds.rows << QVariantList{QStringLiteral("行%1").arg(i)};
+        TfrmPreview preview(DefaultTemplates::listTemplate(), ReportData(ds, QStringLiteral("长列表")), QStringLiteral("标准列表"));
+        QVERIFY(preview.isPrepared());
+        const int pages = int(preview.report().pages.size());
+        QVERIFY(pages >= 2);
+        preview.setPage(99);
+        QCOMPARE(preview.currentPage(), pages - 1);
+        preview.setPage(0);
+        QVERIFY(preview.find(QStringLiteral("行79")));
+        QCOMPARE(preview.currentPage(), pages - 1);
+        QVERIFY(!preview.find(QStringLiteral("没有的")));
+        preview.setZoom(1.5);
+        QCOMPARE(preview.zoom(), 1.5);
+
+        // Page setup lays the report out again: landscape A4 holds fewer rows a page.
+        ReportPage landscape = preview.reportTemplate().page;
+        landscape.landscape = true;
+        QVERIFY(preview.applyPage(landscape));
+        QVERIFY(preview.report().pages.size() > pages);
+        QCOMPARE(preview.report().pageSizeMM(), QSizeF(297, 210));
+        // Margins that leave no room are refused and the old page kept.
+        ReportPage broken = landscape;
+        broken.marginTop = broken.marginBottom = 150;
+        prompt.expect(QStringLiteral("纸张边距设置不正确，报表无法生成!"));
+        QVERIFY(!preview.applyPage(broken));
+        QVERIFY(preview.reportTemplate().page == landscape);
+
+        QVERIFY(preview.savePdf(dir.filePath(QStringLiteral("a.pdf"))));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("a.pdf"))).size() > 1000);
+        QVERIFY(preview.exportExcel(dir.filePath(QStringLiteral("a.xlsx"))));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("a.xlsx"))).size() > 1000);
+        prompt.expect(QStringLiteral("无法写入文件“%1”!").arg(dir.filePath(QStringLiteral("no/such/a.pdf"))));
+        QVERIFY(!preview.savePdf(dir.filePath(QStringLiteral("no/such/a.pdf"))));
+        QVERIFY(prompt.allAnswered());
     }
 };
 

@@ -82,3 +82,4 @@ void declareMasterTables(Schema& s);
 void declarePartnerTables(Schema& s);
 void declareMemberTables(Schema& s);
 void declarePurchaseTables(Schema& s);
+void declarePrintingTables(Schema& s);

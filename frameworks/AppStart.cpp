@@ -4,6 +4,8 @@
 #include "frameworks/MessageBoxPrompt.h"
 #include "frameworks/TfrmLogin.h"
 #include "frameworks/TfrmShow.h"
+#include "core/MoneyToUpper.h"
+#include "printing/ReportFunctions.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -23,6 +25,7 @@ void AppStart::prepare(QApplication& app, const QString& title)
     f.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK"), f.family()});
     f.setPointSize(9);
     QApplication::setFont(f);
+    ReportFunctions::registerSmallToBig(MoneyToUpper);
     static MessageBoxPrompt prompt;
     Prompt::install(&prompt);
 }

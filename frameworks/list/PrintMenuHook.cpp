@@ -1,10 +1,19 @@
 #include "frameworks/list/PrintMenuHook.h"
 
-#include <QMenu>
+#include "core/DataModule.h"
+#include "frameworks/grid/DataGrid.h"
+#include "printing/DefaultTemplates.h"
+#include "printing/PrintMenu.h"
+#include "printing/ReportData.h"
 
-void FillPrintMenu(QMenu* menu, const QString& windowKey, RowSet* rows)
+#include <QMenu>
+#include <QPointer>
+
+void FillPrintMenu(QMenu* menu, const QString& windowKey, DataGrid* grid, const QString& caption)
 {
-    Q_UNUSED(windowKey)
-    Q_UNUSED(rows)
-    menu->clear();
+    DefaultTemplates::install(DM->AdoConn(), windowKey);
+    QPointer<DataGrid> g(grid);
+    BuildPrintMenu(windowKey, menu, [g, caption] {
+        return g ? ReportData(ReportDataset::fromView(QStringLiteral("qryMain"), *g->view()), caption) : ReportData();
+    });
 }

@@ -1,10 +1,10 @@
 #pragma once
 #include <QString>
 
+class DataGrid;
 class QMenu;
-class RowSet;
 
 // Fills a list window's print menu before it pops up: one item per report template of the
-// window. The printing layer's BuildPrintMenu belongs here; until it exists the menu stays
-// empty and the print button shows nothing.
-void FillPrintMenu(QMenu* menu, const QString& windowKey, RowSet* rows);
+// window (the window's default templates are installed the first time), printing the rows
+// and columns the grid shows.
+void FillPrintMenu(QMenu* menu, const QString& windowKey, DataGrid* grid, const QString& caption);

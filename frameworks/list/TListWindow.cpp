@@ -109,6 +109,6 @@ void TListWindow::act_ExportExecute()
 
 void TListWindow::act_PrintExecute()
 {
-    FillPrintMenu(pm_printview, m_def.windowKey, qryMain);
+    FillPrintMenu(pm_printview, m_def.windowKey, DBGridEh1, windowTitle());
     if (!pm_printview->isEmpty()) pm_printview->popup(QCursor::pos());
 }

@@ -139,6 +139,16 @@ void Database::run(QSqlQuery& q, const QString& sql)
 QSqlQuery Database::exec(const QString& sql, const Params& params)
 {
     QSqlQuery q(handle());
+    if (params.isEmpty() && !m_dialect.isSQLite()) {
+        // The PostgreSQL driver prepares through PREPARE, which takes no DDL or SET: run as is.
+        q.setForwardOnly(true);
+        if (!q.exec(sql)) {
+            const QString msg = q.lastError().text();
+            m_failed = m_failed || inTransaction();
+            throw DbError(msg, sql);
+        }
+        return q;
+    }
     prepare(q, sql);
     for (int i = 0; i < params.size(); ++i) q.bindValue(i, params.at(i));
     run(q, sql);

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlField>
+#include <QSqlIndex>
 #include <QSqlRecord>
 
 namespace {
@@ -118,6 +119,16 @@ EffectSql::EffectSql(Database& db, const QList<Effect>& effects)
         ng.kind = e.kind;
         ng.members << i;
         ng.createTarget = e.createTarget;
+        if (e.createTarget) {
+            // New target rows rely on the primary key to stay unique per key.
+            const QSqlIndex pk = db.handle().primaryIndex(m_dialect.isSQLite() ? e.target : e.target.toLower());
+            QStringList pkColumns;
+            for (int i = 0; i < pk.count(); ++i) pkColumns << pk.fieldName(i).toLower();
+            QStringList sorted = keyColumns;
+            sorted.sort();
+            pkColumns.sort();
+            if (pkColumns != sorted) fault(e, QStringLiteral("目标表 %1 的主键须正是键列").arg(e.target));
+        }
         for (const auto& k : e.keys) {
             const int at = rec.indexOf(k.first);
             if (at < 0) fault(e, QStringLiteral("缺少键列 %1").arg(k.first));
@@ -184,10 +195,49 @@ QString EffectSql::setFrom(const Effect& e, const QString& hdrRow) const
 
 QString EffectSql::setMatch(const Group& g, const Effect& e, const QString& hdrRow) const
 {
+    // A plain source column is compared as it is, so that an index on it serves.
     QStringList parts;
-    for (int i = 0; i < e.keys.size(); ++i)
-        parts << keyed(g, i, setExpr(e.keys.at(i).second, hdrRow)) + " = " + targetCol(g, i);
+    for (int i = 0; i < e.keys.size(); ++i) {
+        const QString column = plainColumn(e.keys.at(i).second);
+        const QString t = targetCol(g, i);
+        if (column.isEmpty())
+            parts << keyed(g, i, setExpr(e.keys.at(i).second, hdrRow)) + " = " + t;
+        else if (g.textKey.at(i))
+            parts << QStringLiteral("(S.%1 = %2 OR (%2 = '' AND S.%1 IS NULL))").arg(column, t);
+        else
+            parts << QStringLiteral("S.%1 = %2").arg(column, t);
+    }
     return parts.join(QStringLiteral(" AND "));
+}
+
+QString EffectSql::plainColumn(const QString& expr)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*S\\.(\\w+)\\s*$"));
+    const auto m = re.match(expr);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QList<EffectSql::Index> EffectSql::indexes() const
+{
+    // An average recomputes a key from all its source rows: they are found by the key columns.
+    QList<Index> out;
+    for (const Effect& e : m_effects) {
+        if (e.kind != Effect::Kind::Average) continue;
+        QStringList cols;
+        for (const auto& k : e.keys) {
+            const QString c = plainColumn(k.second);
+            if (c.isEmpty()) break;
+            cols << c;
+        }
+        if (!cols.isEmpty())
+            out << Index{(QString::fromLatin1(kPrefix) + e.name + '_' + cols.join('_')).toLower().left(63), e.source, cols};
+    }
+    return out;
+}
+
+QString EffectSql::createIndex(const Index& ix) const
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(ix.name, ix.table, ix.columns.join(','));
 }
 
 QString EffectSql::setKeys(const Group& g, const Effect& e, const QString& hdrRow) const
@@ -236,7 +286,7 @@ QStringList EffectSql::sumBill(const Group& g, const Effect& e, const QString& h
 
 // --- averages --------------------------------------------------------------------------------
 
-QString EffectSql::averageFor(const Group& g, const QString& filter) const
+QStringList EffectSql::averageFor(const Group& g, const QString& filter) const
 {
     QStringList num, den;
     for (int i : g.members) {
@@ -246,16 +296,21 @@ QString EffectSql::averageFor(const Group& g, const QString& filter) const
         den << QStringLiteral("COALESCE((SELECT %1*SUM(%2) %3),0)").arg(signed_(m.sign), setExpr(m.weight, {}), from);
     }
     const QString d = '(' + den.join(QStringLiteral(" + ")) + ')';
-    return QStringLiteral("UPDATE %1 SET %2 = CAST(%3 AS %4)/%5 WHERE %6 AND %5 > %7")
-        .arg(g.target, g.column, num.join(QStringLiteral(" + ")), m_dialect.realType(), d, filter, kMinWeight);
+    QStringList out;
+    // Another workstation's lines of the same key become visible once it commits: wait for
+    // its lock on the target row, so that the sums below are read after it.
+    if (!m_dialect.isSQLite()) out << QStringLiteral("PERFORM 1 FROM %1 WHERE %2 FOR UPDATE").arg(g.target, filter);
+    out << QStringLiteral("UPDATE %1 SET %2 = CAST(%3 AS %4)/%5 WHERE %6 AND %5 > %7")
+               .arg(g.target, g.column, num.join(QStringLiteral(" + ")), m_dialect.realType(), d, filter, kMinWeight);
+    return out;
 }
 
-QString EffectSql::averageRow(const Group& g, const Effect& e, const QString& row) const
+QStringList EffectSql::averageRow(const Group& g, const Effect& e, const QString& row) const
 {
     return averageFor(g, rowMatch(g, e, row));
 }
 
-QString EffectSql::averageBill(const Group& g, const Effect& e, const QString& hdrRow) const
+QStringList EffectSql::averageBill(const Group& g, const Effect& e, const QString& hdrRow) const
 {
     QStringList cols;
     for (int i = 0; i < g.keyColumns.size(); ++i) cols << targetCol(g, i);
@@ -273,10 +328,10 @@ QList<EffectSql::Trigger> EffectSql::triggers() const
         const bool sum = g.kind == Effect::Kind::Sum;
         const QString base = QString::fromLatin1(kPrefix) + e.name.toLower();
         auto onRow = [&](const QString& row, int sign) {
-            return sum ? sumRow(g, e, row, sign) : QStringList{averageRow(g, e, row)};
+            return sum ? sumRow(g, e, row, sign) : averageRow(g, e, row);
         };
         auto onBill = [&](const QString& row, int sign) {
-            return sum ? sumBill(g, e, row, sign) : QStringList{averageBill(g, e, row)};
+            return sum ? sumBill(g, e, row, sign) : averageBill(g, e, row);
         };
         out << Trigger{base + "_ins", e.source, "INSERT", {}, onRow("NEW", e.sign)};
         out << Trigger{base + "_del", e.source, "DELETE", {}, onRow("OLD", -e.sign)};
@@ -309,31 +364,6 @@ QStringList EffectSql::createTrigger(const Trigger& t) const
 
 // --- rebuild and check -----------------------------------------------------------------------
 
-QString EffectSql::expected(const Group& g) const
-{
-    const bool avg = g.kind == Effect::Kind::Average;
-    QStringList alias;
-    for (int i = 0; i < g.keyColumns.size(); ++i) alias << QStringLiteral("fk%1").arg(i);
-    QStringList parts;
-    for (int i : g.members) {
-        const Effect& m = effect(i);
-        QStringList cols;
-        for (int k = 0; k < m.keys.size(); ++k) cols << keyed(g, k, setExpr(m.keys.at(k).second, {})) + " AS " + alias.at(k);
-        cols << QStringLiteral("%1*COALESCE(%2,0) AS fv").arg(signed_(m.sign), setExpr(m.value, {}));
-        if (avg) cols << QStringLiteral("%1*COALESCE(%2,0) AS fw").arg(signed_(m.sign), setExpr(m.weight, {}));
-        parts << QStringLiteral("SELECT %1 %2").arg(cols.join(QStringLiteral(", ")), setFrom(m, {}));
-    }
-    return QStringLiteral("SELECT %1, SUM(fv) AS fv%2 FROM (%3) X GROUP BY %1")
-        .arg(alias.join(','), avg ? QStringLiteral(", SUM(fw) AS fw") : QString(),
-             parts.join(QStringLiteral(" UNION ALL ")));
-}
-
-QString EffectSql::computed(const Group& g, const QString& alias) const
-{
-    if (g.kind == Effect::Kind::Average) return QStringLiteral("CAST(%1.fv AS %2)/%1.fw").arg(alias, m_dialect.realType());
-    return QStringLiteral("COALESCE(%1.fv,0)").arg(alias);
-}
-
 namespace {
 QString joinOn(const EffectSql::Group& g, const QString& alias)
 {
@@ -351,45 +381,47 @@ QString differs(const QString& stored, const QString& computed)
 
 QStringList EffectSql::rebuild(const Group& g) const
 {
+    // Only the keys that differ are written.
+    QStringList cols;
+    for (int i = 0; i < g.keyColumns.size(); ++i) cols << QStringLiteral("C.fk%1").arg(i);
     QStringList out;
-    const QString on = joinOn(g, QStringLiteral("E"));
-    if (g.kind == Effect::Kind::Average) {
-        out << QStringLiteral("UPDATE %1 SET %2 = %3 FROM (%4) E WHERE %5 AND E.fw > %6")
-                   .arg(g.target, g.column, computed(g, QStringLiteral("E")), expected(g), on, kMinWeight);
-        return out;
-    }
-    out << QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %2 IS NULL OR %2 <> 0").arg(g.target, g.column);
-    if (g.createTarget) {
-        QStringList cols;
-        for (int i = 0; i < g.keyColumns.size(); ++i) cols << QStringLiteral("E.fk%1").arg(i);
-        out << QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM (%4) E WHERE NOT EXISTS(SELECT 1 FROM %1 WHERE %5)")
-                   .arg(g.target, g.keyColumns.join(','), cols.join(','), expected(g), on);
-    }
-    out << QStringLiteral("UPDATE %1 SET %2 = E.fv FROM (%3) E WHERE %4").arg(g.target, g.column, expected(g), on);
+    out << QStringLiteral("UPDATE %1 SET %2 = C.fc FROM (%3) C WHERE %4 AND C.fn > 0")
+               .arg(g.target, g.column, compare(g), joinOn(g, QStringLiteral("C")));
+    if (g.createTarget)
+        out << QStringLiteral("INSERT INTO %1(%2,%3) SELECT %4, C.fc FROM (%5) C WHERE C.fn = 0 ON CONFLICT DO NOTHING")
+                   .arg(g.target, g.keyColumns.join(','), g.column, cols.join(','), compare(g));
     return out;
 }
 
-QString EffectSql::differing(const Group& g) const
+QString EffectSql::compare(const Group& g) const
 {
-    QStringList cols, order;
-    for (int i = 0; i < g.keyColumns.size(); ++i) {
-        cols << QStringLiteral("%1 AS fk%2").arg(targetCol(g, i)).arg(i);
-        order << targetCol(g, i);
-    }
-    const QString stored = QStringLiteral("COALESCE(%1.%2,0)").arg(g.target, g.column);
-    const QString fc = computed(g, QStringLiteral("E"));
+    // Stored rows and source rows side by side, summed per key: one pass, no join.
     const bool avg = g.kind == Effect::Kind::Average;
-    return QStringLiteral("SELECT %1, %2.%3 AS fs, %4 AS fc FROM %2 %5 JOIN (%6) E ON %7 WHERE %8 ORDER BY %9")
-        .arg(cols.join(QStringLiteral(", ")), g.target, g.column, fc, avg ? QString() : QStringLiteral("LEFT"),
-             expected(g), joinOn(g, QStringLiteral("E")),
-             (avg ? QStringLiteral("E.fw > %1 AND ").arg(kMinWeight) : QString()) + differs(stored, fc),
-             order.join(','));
-}
-
-QString EffectSql::missing(const Group& g) const
-{
-    QStringList cols;
-    for (int i = 0; i < g.keyColumns.size(); ++i) cols << QStringLiteral("E.fk%1").arg(i);
-    return QStringLiteral("SELECT %1, E.fv AS fc FROM (%2) E WHERE NOT EXISTS(SELECT 1 FROM %3 WHERE %4) AND ABS(E.fv) > 0.000001 ORDER BY %1")
-        .arg(cols.join(','), expected(g), g.target, joinOn(g, "E"));
+    QStringList alias, stored;
+    for (int i = 0; i < g.keyColumns.size(); ++i) {
+        alias << QStringLiteral("fk%1").arg(i);
+        stored << QStringLiteral("%1 AS fk%2").arg(targetCol(g, i)).arg(i);
+    }
+    const QString col = g.target + '.' + g.column;
+    stored << col + QStringLiteral(" AS fr") << QStringLiteral("COALESCE(%1,0) AS fs").arg(col)
+           << QStringLiteral("0 AS fv") << (avg ? QStringLiteral("0 AS fw") : QString()) << QStringLiteral("1 AS fn");
+    stored.removeAll(QString());
+    QStringList parts{QStringLiteral("SELECT %1 FROM %2").arg(stored.join(QStringLiteral(", ")), g.target)};
+    for (int i : g.members) {
+        const Effect& m = effect(i);
+        QStringList cols;
+        for (int k = 0; k < m.keys.size(); ++k) cols << keyed(g, k, setExpr(m.keys.at(k).second, {})) + " AS " + alias.at(k);
+        cols << QStringLiteral("NULL AS fr") << QStringLiteral("0 AS fs")
+             << QStringLiteral("%1*COALESCE(%2,0) AS fv").arg(signed_(m.sign), setExpr(m.value, {}));
+        if (avg) cols << QStringLiteral("%1*COALESCE(%2,0) AS fw").arg(signed_(m.sign), setExpr(m.weight, {}));
+        cols << QStringLiteral("0 AS fn");
+        parts << QStringLiteral("SELECT %1 %2").arg(cols.join(QStringLiteral(", ")), setFrom(m, {}));
+    }
+    const QString fc = avg ? QStringLiteral("CAST(SUM(fv) AS %1)/NULLIF(SUM(fw),0)").arg(m_dialect.realType())
+                           : QStringLiteral("SUM(fv)");
+    QString having = avg ? QStringLiteral("SUM(fn) > 0 AND SUM(fw) > %1 AND %2").arg(kMinWeight, differs(QStringLiteral("SUM(fs)"), fc))
+                         : QStringLiteral("SUM(fn) > 0 AND %1").arg(differs(QStringLiteral("SUM(fs)"), fc));
+    if (g.createTarget) having = QStringLiteral("(%1) OR (SUM(fn) = 0 AND ABS(SUM(fv)) > 0.000001)").arg(having);
+    return QStringLiteral("SELECT %1, MAX(fr) AS fr, %2 AS fc, SUM(fn) AS fn FROM (%3) X GROUP BY %1 HAVING %4 ORDER BY %1")
+        .arg(alias.join(','), fc, parts.join(QStringLiteral(" UNION ALL ")), having);
 }

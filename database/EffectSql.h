@@ -26,6 +26,12 @@ public:
         bool createTarget = false;
     };
 
+    struct Index {
+        QString name;
+        QString table;
+        QStringList columns;
+    };
+
     static constexpr const char* kPrefix = "fx_";
 
     const QList<Effect>& effects() const { return m_effects; }
@@ -33,17 +39,20 @@ public:
 
     QList<Trigger> triggers() const;
     QStringList createTrigger(const Trigger& t) const;
+    // Indexes the triggers rely on (on the source rows of averages).
+    QList<Index> indexes() const;
+    QString createIndex(const Index& ix) const;
 
-    // Statements recomputing one group from the bills.
+    // Statements writing a rebuild's values where they differ.
     QStringList rebuild(const Group& g) const;
-    // Kept rows that differ from a rebuild: fk0..fkN, fs (stored), fc (computed).
-    QString differing(const Group& g) const;
-    // createTarget groups: rows a rebuild would add: fk0..fkN, fc.
-    QString missing(const Group& g) const;
+    // Keys whose kept value differs from a rebuild: fk0..fkN, fr (stored, may be NULL),
+    // fc (computed), fn (0: the target row is missing).
+    QString compare(const Group& g) const;
 
 private:
     const Effect& effect(int i) const { return m_effects.at(i); }
     const Group& groupOf(const Effect& e) const;
+    static QString plainColumn(const QString& expr); // "S.col" -> "col", else empty
     QString keyed(const Group& g, int i, const QString& sql) const;
     QString targetCol(const Group& g, int i) const;
 
@@ -61,13 +70,9 @@ private:
 
     QStringList sumRow(const Group& g, const Effect& e, const QString& row, int sign) const;
     QStringList sumBill(const Group& g, const Effect& e, const QString& hdrRow, int sign) const;
-    QString averageFor(const Group& g, const QString& filter) const;
-    QString averageRow(const Group& g, const Effect& e, const QString& row) const;
-    QString averageBill(const Group& g, const Effect& e, const QString& hdrRow) const;
-
-    // Grouped expected values: fk0..fkN, fv[, fw].
-    QString expected(const Group& g) const;
-    QString computed(const Group& g, const QString& alias) const;
+    QStringList averageFor(const Group& g, const QString& filter) const;
+    QStringList averageRow(const Group& g, const Effect& e, const QString& row) const;
+    QStringList averageBill(const Group& g, const Effect& e, const QString& hdrRow) const;
 
     Dialect m_dialect;
     QList<Effect> m_effects;

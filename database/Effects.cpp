@@ -3,6 +3,7 @@
 #include "database/EffectSql.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QRegularExpression>
 
 // Each bill kind adds its effects to this list.
@@ -48,6 +49,24 @@ void dropInstalled(Database& db)
             db.exec(QStringLiteral("DROP FUNCTION IF EXISTS %1()").arg(r.value(0).toString()));
 }
 
+// Engine indexes not wanted any more are dropped; wanted ones are created when missing.
+void syncIndexes(Database& db, const EffectSql& sql)
+{
+    static const QRegularExpression ours(QStringLiteral("^fx_\\w+$"));
+    const QList<EffectSql::Index> wanted = sql.indexes();
+    const QString like = QStringLiteral("fx\\_%");
+    const QList<QSqlRecord> rows = db.dialect().isSQLite()
+        ? db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE ? ESCAPE '\\'"), {like})
+        : db.rows(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname LIKE ? ESCAPE '\\'"),
+                  {like});
+    for (const QSqlRecord& r : rows) {
+        const QString name = r.value(0).toString();
+        const bool keep = std::any_of(wanted.begin(), wanted.end(), [&](const EffectSql::Index& ix) { return ix.name == name; });
+        if (!keep && ours.match(name).hasMatch()) db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(name));
+    }
+    for (const EffectSql::Index& ix : wanted) db.exec(sql.createIndex(ix));
+}
+
 QString keyLabel(const QString& column)
 {
     static const QHash<QString, QString> labels = {
@@ -83,8 +102,9 @@ void Effects::installTriggers(Database& db, const QList<Effect>& effects)
     Database::Transaction tx(db);
     // Trigger bodies are resolved only when they fire: try the same expressions now.
     for (const EffectSql::Group& g : sql.groups())
-        db.exec(QStringLiteral("SELECT 1 FROM (%1) D WHERE 1 = 0").arg(sql.differing(g)));
+        db.exec(QStringLiteral("SELECT 1 FROM (%1) D WHERE 1 = 0").arg(sql.compare(g)));
     dropInstalled(db);
+    syncIndexes(db, sql);
     for (const EffectSql::Trigger& t : sql.triggers()) db.execScript(sql.createTrigger(t));
     tx.commit();
 }
@@ -101,15 +121,14 @@ QStringList Effects::differences(Database& db, const QList<Effect>& effects)
 {
     const EffectSql sql(db, effects);
     QStringList out;
-    for (const EffectSql::Group& g : sql.groups()) {
-        for (const QSqlRecord& r : db.rows(sql.differing(g)))
-            out << QStringLiteral("%1 %2: %3 保存值 %4 重算值 %5")
-                       .arg(g.target, keyText(g, r), g.column, number(r.value(QStringLiteral("fs"))),
-                            number(r.value(QStringLiteral("fc"))));
-        if (g.createTarget)
-            for (const QSqlRecord& r : db.rows(sql.missing(g)))
-                out << QStringLiteral("%1 %2: 缺少该行，%3 重算值 %4")
-                           .arg(g.target, keyText(g, r), g.column, number(r.value(QStringLiteral("fc"))));
-    }
+    for (const EffectSql::Group& g : sql.groups())
+        for (const QSqlRecord& r : db.rows(sql.compare(g))) {
+            const QString fc = number(r.value(QStringLiteral("fc")));
+            if (r.value(QStringLiteral("fn")).toInt() == 0)
+                out << QStringLiteral("%1 %2: 缺少该行，%3 重算值 %4").arg(g.target, keyText(g, r), g.column, fc);
+            else
+                out << QStringLiteral("%1 %2: %3 保存值 %4 重算值 %5")
+                           .arg(g.target, keyText(g, r), g.column, number(r.value(QStringLiteral("fr"))), fc);
+        }
     return out;
 }

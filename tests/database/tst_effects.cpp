@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 namespace {
 using Values = QMap<QString, double>;
@@ -177,7 +178,6 @@ private slots:
     }
 
     void cleanup() { m_set.reset(); }
-
     void stockFollowsLinesAndHeaders()
     {
         const QVariant null;
@@ -327,6 +327,26 @@ private slots:
         QCOMPARE(kept(), (Values{{"stock A||W1", 10}, {"cost A", 5}}));
         Effects::installTriggers(db(), {});
         QCOMPARE(installedTriggerCount(), 0);
+    }
+
+    // Two workstations saving purchases of the same goods at once: the later one must see
+    // the earlier one's lines when it recomputes the average.
+    void concurrentSavesKeepTheAverage()
+    {
+        if (!TestAccountSet::onPostgres()) QSKIP("one writer at a time on SQLite");
+        exec("INSERT INTO T_InMain(FBillID, FAuditing) VALUES('I1', 1), ('I2', 1)");
+        db().begin();
+        inLine("I1", 1, "A", "", "W1", 10, 50);
+        std::thread other([settings = m_set->settings()] {
+            Database db2(settings);
+            db2.open();
+            db2.exec("INSERT INTO T_InList(FBillID,FListID,FGoodsID,FColourID,FStockID,FAmount,FAllMoney) "
+                     "VALUES('I2',1,'A','','W1',10,70)");
+        });
+        QTest::qWait(300);
+        db().commit();
+        other.join();
+        expectKept({{"stock A||W1", 20}, {"cost A", 6}});
     }
 
     void faultyDeclarationsAreRefused_data()

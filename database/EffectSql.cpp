@@ -123,7 +123,7 @@ EffectSql::EffectSql(Database& db, const QList<Effect>& effects)
             // New target rows rely on the primary key to stay unique per key.
             const QSqlIndex pk = db.handle().primaryIndex(m_dialect.isSQLite() ? e.target : e.target.toLower());
             QStringList pkColumns;
-            for (int i = 0; i < pk.count(); ++i) pkColumns << pk.fieldName(i).toLower();
+            for (int c = 0; c < pk.count(); ++c) pkColumns << pk.fieldName(c).toLower();
             QStringList sorted = keyColumns;
             sorted.sort();
             pkColumns.sort();

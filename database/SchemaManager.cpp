@@ -10,7 +10,8 @@
 QStringList SchemaManager::existingColumns(const QString& table)
 {
     QStringList out;
-    const QSqlRecord rec = m_db.handle().record(table);
+    // PostgreSQL keeps unquoted names in lower case, and the driver looks them up as given.
+    const QSqlRecord rec = m_db.handle().record(m_db.dialect().isSQLite() ? table : table.toLower());
     for (int i = 0; i < rec.count(); ++i) out << rec.fieldName(i).toLower();
     return out;
 }

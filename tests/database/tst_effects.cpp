@@ -6,7 +6,6 @@
 #include <QMap>
 #include <QtTest>
 #include <cmath>
-#include <functional>
 #include <thread>
 
 namespace {

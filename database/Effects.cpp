@@ -1,12 +1,134 @@
 #include "database/Effects.h"
 
-// Bill kinds add their effects here.
+#include "database/EffectSql.h"
+
+#include <QHash>
+#include <algorithm>
+#include <QRegularExpression>
+
+// Each bill kind adds its effects to this list.
 const QList<Effect>& Effects::all()
 {
     static const QList<Effect> list = {};
     return list;
 }
 
-void Effects::installTriggers(Database&, const QList<Effect>&) {}
-void Effects::rebuild(Database&, const QList<Effect>&) {}
-QStringList Effects::differences(Database&, const QList<Effect>&) { return {}; }
+namespace {
+// Names of engine triggers (and PostgreSQL functions) now in the database.
+QList<QPair<QString, QString>> installedTriggers(Database& db)
+{
+    static const QRegularExpression ours(QStringLiteral("^fx_\\w+$"));
+    static const QRegularExpression table(QStringLiteral("^\\w+$"));
+    const QString like = QStringLiteral("fx\\_%");
+    QList<QPair<QString, QString>> out; // name, table
+    const QList<QSqlRecord> rows = db.dialect().isSQLite()
+        ? db.rows(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' AND name LIKE ? ESCAPE '\\'"), {like})
+        : db.rows(QStringLiteral("SELECT t.tgname, c.relname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                 "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                 "WHERE NOT t.tgisinternal AND n.nspname = current_schema() AND t.tgname LIKE ? ESCAPE '\\'"),
+                  {like});
+    for (const QSqlRecord& r : rows)
+        if (ours.match(r.value(0).toString()).hasMatch() && table.match(r.value(1).toString()).hasMatch())
+            out << qMakePair(r.value(0).toString(), r.value(1).toString());
+    return out;
+}
+
+void dropInstalled(Database& db)
+{
+    for (const auto& t : installedTriggers(db))
+        db.exec(db.dialect().isSQLite() ? QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(t.first)
+                                        : QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(t.first, t.second));
+    if (db.dialect().isSQLite()) return;
+    static const QRegularExpression ours(QStringLiteral("^fx_\\w+$"));
+    const QList<QSqlRecord> fns = db.rows(
+        QStringLiteral("SELECT p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                       "WHERE n.nspname = current_schema() AND p.proname LIKE ? ESCAPE '\\' AND p.pronargs = 0"),
+        {QStringLiteral("fx\\_%")});
+    for (const QSqlRecord& r : fns)
+        if (ours.match(r.value(0).toString()).hasMatch())
+            db.exec(QStringLiteral("DROP FUNCTION IF EXISTS %1()").arg(r.value(0).toString()));
+}
+
+// Engine indexes not wanted any more are dropped; wanted ones are created when missing.
+void syncIndexes(Database& db, const EffectSql& sql)
+{
+    static const QRegularExpression ours(QStringLiteral("^fx_\\w+$"));
+    const QList<EffectSql::Index> wanted = sql.indexes();
+    const QString like = QStringLiteral("fx\\_%");
+    const QList<QSqlRecord> rows = db.dialect().isSQLite()
+        ? db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE ? ESCAPE '\\'"), {like})
+        : db.rows(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname LIKE ? ESCAPE '\\'"),
+                  {like});
+    for (const QSqlRecord& r : rows) {
+        const QString name = r.value(0).toString();
+        const bool keep = std::any_of(wanted.begin(), wanted.end(), [&](const EffectSql::Index& ix) { return ix.name == name; });
+        if (!keep && ours.match(name).hasMatch()) db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(name));
+    }
+    for (const EffectSql::Index& ix : wanted) db.exec(sql.createIndex(ix));
+}
+
+QString keyLabel(const QString& column)
+{
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("fgoodsid"), QStringLiteral("商品")},   {QStringLiteral("fcolourid"), QStringLiteral("颜色")},
+        {QStringLiteral("fstockid"), QStringLiteral("仓库")},   {QStringLiteral("fbillid"), QStringLiteral("单据")},
+        {QStringLiteral("flistid"), QStringLiteral("行号")},    {QStringLiteral("fclientid"), QStringLiteral("会员")},
+        {QStringLiteral("fproviderid"), QStringLiteral("供货商")},
+    };
+    return labels.value(column.toLower(), column);
+}
+
+QString number(const QVariant& v)
+{
+    return v.isNull() ? QStringLiteral("空") : QString::number(v.toDouble(), 'g', 15);
+}
+
+QString keyText(const EffectSql::Group& g, const QSqlRecord& r)
+{
+    QStringList parts;
+    for (int i = 0; i < g.keyColumns.size(); ++i) {
+        const QVariant v = r.value(QStringLiteral("fk%1").arg(i));
+        QString shown = v.toString();
+        if (g.textKey.at(i) && shown.isEmpty()) shown = QStringLiteral("''");
+        parts << keyLabel(g.keyColumns.at(i)) + ' ' + shown;
+    }
+    return parts.join(' ');
+}
+} // namespace
+
+void Effects::installTriggers(Database& db, const QList<Effect>& effects)
+{
+    const EffectSql sql(db, effects);
+    Database::Transaction tx(db);
+    // Trigger bodies are resolved only when they fire: try the same expressions now.
+    for (const EffectSql::Group& g : sql.groups())
+        db.exec(QStringLiteral("SELECT 1 FROM (%1) D WHERE 1 = 0").arg(sql.compare(g)));
+    dropInstalled(db);
+    syncIndexes(db, sql);
+    for (const EffectSql::Trigger& t : sql.triggers()) db.execScript(sql.createTrigger(t));
+    tx.commit();
+}
+
+void Effects::rebuild(Database& db, const QList<Effect>& effects)
+{
+    const EffectSql sql(db, effects);
+    Database::Transaction tx(db);
+    for (const EffectSql::Group& g : sql.groups()) db.execScript(sql.rebuild(g));
+    tx.commit();
+}
+
+QStringList Effects::differences(Database& db, const QList<Effect>& effects)
+{
+    const EffectSql sql(db, effects);
+    QStringList out;
+    for (const EffectSql::Group& g : sql.groups())
+        for (const QSqlRecord& r : db.rows(sql.compare(g))) {
+            const QString fc = number(r.value(QStringLiteral("fc")));
+            if (r.value(QStringLiteral("fn")).toInt() == 0)
+                out << QStringLiteral("%1 %2: 缺少该行，%3 重算值 %4").arg(g.target, keyText(g, r), g.column, fc);
+            else
+                out << QStringLiteral("%1 %2: %3 保存值 %4 重算值 %5")
+                           .arg(g.target, keyText(g, r), g.column, number(r.value(QStringLiteral("fr"))), fc);
+        }
+    return out;
+}

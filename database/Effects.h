@@ -5,16 +5,25 @@
 #include <QPair>
 #include <QStringList>
 
-// A value the database derives from saved bills. Every row of `source` (a bill's line table,
-// or a header table) that meets `condition` adds sign × `value` to `targetColumn` of the
-// `target` row whose key columns equal the given expressions over the source row.
-// Triggers on both backends keep the targets in step on insert, update and delete of
-// source rows (and on update of `header` rows when the condition reads the header);
-// rebuild() recomputes every target from the bills.
+// A value the database derives from saved bills. Effects naming the same `target` and
+// `targetColumn` form one kept value; docs/derived-values.md describes the rules.
 //
-// In `keys`, `value` and `condition`, S. names the source row and H. the header row
-// (joined on FBillID).
+// Sum: every row of `source` (a bill's line table, or a header table) that meets
+// `condition` adds sign × `value` to `targetColumn` of the `target` row whose key columns
+// equal the given expressions over the source row.
+// Average: the kept value is Σ sign × `value` / Σ sign × `weight` over the source rows of
+// all the column's effects (e.g. money / quantity); it is left as it is while that
+// quantity is not above zero.
+//
+// Triggers on both backends keep the targets in step on insert, update and delete of
+// source rows and of their `header` rows; rebuild() recomputes every target from the bills.
+//
+// In `keys`, `value`, `weight` and `condition`, S. names the source row and H. the header
+// row (joined on FBillID). With a header, a line counts only while its header row exists.
+// Text key columns of a target hold '' for "none": a NULL key expression means ''.
 struct Effect {
+    enum class Kind { Sum, Average };
+
     QString name;                           // short, unique: used in trigger names
     QString source;                         // e.g. "B_BuyList"
     QString header;                         // optional header table, e.g. "B_BuyMain"
@@ -25,13 +34,19 @@ struct Effect {
     int sign = 1;
     QString condition;                      // e.g. "EXISTS(SELECT 1 FROM Bs_GoodsInfo G WHERE G.FGoodsID=S.FGoodsID AND G.FProperty=1)"
     bool createTarget = false;              // insert the target row when it is missing (current stock)
+    Kind kind = Kind::Sum;
+    QString weight;                         // Average: the divisor's expression, e.g. "S.FAmount"
 };
 
 namespace Effects {
 // The declared effects of the shop. Each bill kind adds its lines here.
 const QList<Effect>& all();
 
+// Installs exactly these effects' triggers: every engine trigger not in the list is
+// dropped, and the listed ones are re-created. Safe to run on every schema upgrade.
+// A faulty declaration throws DbError.
 void installTriggers(Database& db, const QList<Effect>& effects = all());
+// Recomputes every kept value from the bills, in one transaction.
 void rebuild(Database& db, const QList<Effect>& effects = all());
 // Kept values that differ from a rebuild, one readable line each; empty when all agree.
 QStringList differences(Database& db, const QList<Effect>& effects = all());

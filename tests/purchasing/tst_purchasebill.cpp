@@ -1,5 +1,6 @@
 #include "core/BillSession.h"
 #include "core/DataModule.h"
+#include "database/AccountSet.h"
 #include "purchasing/PurchaseKinds.h"
 #include "purchasing/ReturnTakeOver.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -175,7 +176,6 @@ private slots:
         TestAccountSet set;
         prepare();
         ScriptedPrompt prompt;
-        DM->AllowNegativeStock = true; // stock upkeep is not part of this test
         const QString id = savePurchase(prompt, 100);
         BillSession bill(PurchaseKinds::buy());
         bill.load(id);
@@ -203,9 +203,10 @@ private slots:
         TestAccountSet set;
         prepare();
         ScriptedPrompt prompt;
-        DM->AllowNegativeStock = true; // stock upkeep is not part of this test
         const QString id = savePurchase(prompt, 100); // 2 bought
-        DM->ExecSQL("UPDATE B_BuyList SET FAmount=10, FReturnAmount=4 WHERE FBillID=?", {id});
+        DM->ExecSQL("UPDATE B_BuyList SET FAmount=10 WHERE FBillID=?", {id});
+        DM->ExecSQL("INSERT INTO B_ReturnMain(FBillID,FBillCode,FBillDate) VALUES('R0','R0','2026-01-01')");
+        DM->ExecSQL("INSERT INTO B_ReturnList(FBillID,FListID,FGoodsID,FStockID,FAmount,FBuyBillID,FBuyListID) VALUES('R0',1,'g1','s1',4,?,1)", {id});
         BillSession ret(PurchaseKinds::buyReturn());
         ret.load();
         ret.add();
@@ -226,7 +227,7 @@ private slots:
         prompt.expect("信息保存成功!");
         QVERIFY(ret.save());
 
-        DM->ExecSQL("UPDATE B_BuyList SET FReturnAmount=10 WHERE FBillID=?", {id});
+        QCOMPARE(DM->QueryValue("SELECT FReturnAmount FROM B_BuyList WHERE FBillID=?", {id}).toDouble(), 10.0);
         BillSession second(PurchaseKinds::buyReturn());
         second.load();
         second.add();
@@ -236,6 +237,59 @@ private slots:
         prompt.expect("该退货单已付款,不能修改/删除!");
         DM->ExecSQL("INSERT INTO B_AccountPayList(FBillID,FListID,FBuyBillID) VALUES('P1',1,?)", {ret.billID()});
         QVERIFY(!ret.edit());
+    }
+
+    void stockCostAndReturnsAreKept()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        auto stock = [] { return DM->QueryValue("SELECT FAmount FROM C_StockMain WHERE FGoodsID='g1' AND FStockID='s1'").toDouble(); };
+        auto costPrice = [] { return DM->QueryValue("SELECT FCostPrice FROM Bs_GoodsInfo WHERE FGoodsID='g1'").toDouble(); };
+        const QString first = savePurchase(prompt, 100); // 2 at 100
+        QCOMPARE(stock(), 2.0);
+        QCOMPARE(costPrice(), 100.0);
+        QTest::qWait(1100);
+        savePurchase(prompt, 90); // 2 at 90: cheaper, so no question
+        QCOMPARE(stock(), 4.0);
+        QCOMPARE(costPrice(), 95.0);
+
+        // A return: all 2 of the first purchase, and 1.5 typed in freely.
+        BillSession ret(PurchaseKinds::buyReturn());
+        ret.load();
+        ret.add();
+        ret.setHeader("FProviderID", "p1");
+        QVERIFY(ReturnTakeOver::takeLine(ret, ReturnTakeOver::purchaseLines(first).first()));
+        QVERIFY(ret.enterCode(1, "商品编号", "0001"));
+        ret.lines().setValue(1, "FAmount", 1.5);
+        prompt.expect("信息保存成功!");
+        QVERIFY(ret.save());
+        QCOMPARE(stock(), 0.5);
+        QCOMPARE(DM->QueryValue("SELECT FReturnAmount FROM B_BuyList WHERE FBillID=?", {first}).toDouble(), 2.0);
+        QCOMPARE(costPrice(), (380.0 - 200.0 - 150.0) / 0.5);
+
+        // Deleting the second purchase would take its 2 out of the 0.5 left.
+        BillSession bill(PurchaseKinds::buy());
+        bill.load();
+        bill.moveTo(1);
+        prompt.expect("操作中断，导致负库存，是否查看明细？", Prompt::No);
+        QVERIFY(!bill.remove());
+        QCOMPARE(stock(), 0.5);
+        QVERIFY(AccountSet::check(DM->AdoConn()).isEmpty());
+
+        // Editing the return moves stock back by the difference; deleting it undoes it all.
+        QVERIFY(ret.edit());
+        ret.lines().setValue(1, "FAmount", 1);
+        prompt.expect("信息保存成功!");
+        QVERIFY(ret.save());
+        QCOMPARE(stock(), 1.0);
+        QCOMPARE(costPrice(), (380.0 - 300.0) / 1);
+        prompt.expect("是否删除当前单据?", Prompt::Yes);
+        QVERIFY(ret.remove());
+        QCOMPARE(stock(), 4.0);
+        QCOMPARE(DM->QueryValue("SELECT FReturnAmount FROM B_BuyList WHERE FBillID=?", {first}).toDouble(), 0.0);
+        QCOMPARE(costPrice(), 95.0);
+        QVERIFY(AccountSet::check(DM->AdoConn()).isEmpty());
     }
 
     void cancelDropsEverything()

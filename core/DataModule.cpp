@@ -101,8 +101,7 @@ void TDM::LoadCompany()
     const QList<QSqlRecord> rows = m_db->rows(QStringLiteral("Select FIsStock,FMoneyMark From Sys_Company LIMIT 1"));
     AllowNegativeStock = !rows.isEmpty() && rows.first().value(0).toInt() != 0;
     MoneyMark = rows.isEmpty() ? QString() : text(rows.first().value(1));
-    StockInitAudited = Schema::instance().hasColumn(QStringLiteral("C_StockInitMain"), QStringLiteral("FAuditing"))
-        && QueryValue(QStringLiteral("select count(*) from C_StockInitMain where coalesce(FAuditing,0)=1")) != QLatin1String("0");
+    StockInitAudited = QueryValue(QStringLiteral("select count(*) from C_StockInitMain where coalesce(FAuditing,0)=1")) != QLatin1String("0");
 }
 
 QString TDM::NewGuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }

@@ -14,6 +14,7 @@ Schema::Schema()
     declarePartnerTables(*this);
     declareMemberTables(*this);
     declarePurchaseTables(*this);
+    declareStockTables(*this);
     declarePrintingTables(*this);
 }
 

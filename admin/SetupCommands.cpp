@@ -4,6 +4,8 @@
 #include "database/AccountSet.h"
 #include "database/DemoData.h"
 #include "database/SchemaManager.h"
+#include "frameworks/WindowRegistry.h"
+#include "printing/DefaultTemplates.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -131,9 +133,19 @@ bool writeIni(const QString& iniPath, const ConnectionSettings& c, QString* erro
     return ini.writeConnection(error);
 }
 
+void seedTemplates(Database& db)
+{
+    QStringList keys;
+    for (const WindowEntry& w : WindowRegistry::all()) keys << w.windowKey;
+    keys << QStringLiteral("frmPosSellMain");
+    keys.removeDuplicates();
+    DefaultTemplates::installAll(db, keys);
+}
+
 void initialise(Database& db, const QString& adminPassword, bool demo)
 {
     AccountSet::createOrUpgrade(db, adminPassword);
+    seedTemplates(db);
     if (demo) DemoData::fill(db, adminPassword);
 }
 
@@ -176,6 +188,7 @@ int run(const Options& o, QTextStream& out, QTextStream& err)
             return 1;
         } else if (o.verb == QLatin1String("upgrade")) {
             AccountSet::createOrUpgrade(*db);
+            seedTemplates(*db);
             out << QStringLiteral("帐套已升级。") << '\n';
         } else if (o.verb == QLatin1String("demo")) {
             DemoData::fill(*db, o.adminPasswordGiven ? o.adminPassword : askPassword(out));

@@ -81,6 +81,13 @@ private slots:
 
         SetupCommands::Options check = target("check", dir);
         QCOMPARE(run(check, &output), 0);
+        {
+            // Every registered window starts with a template to print with.
+            auto db = SetupCommands::openTarget(check, false, &output);
+            QVERIFY(db);
+            QVERIFY(db->scalar("SELECT COUNT(*) FROM Sys_ReportInfo WHERE FFormName='frmUnitInfo'").toInt() >= 1);
+            QVERIFY(db->exists("SELECT 1 FROM Sys_ReportInfo WHERE FFormName='frmPosSellMain' AND FDisplayName LIKE '%小票%'"));
+        }
         SetupCommands::Options rebuild = target("rebuild", dir);
         QCOMPARE(run(rebuild, &output), 0);
         SetupCommands::Options upgrade = target("upgrade", dir);

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/BillKind.h"
 #include "core/BillLineSet.h"
+#include "core/GoodsPick.h"
 #include "database/Database.h"
 
 #include <QObject>
@@ -11,7 +12,7 @@
 // current bill and its lines, add, edit, delete, save with its checks in their order,
 // line entry by code or bar code, line money and the bill total. Messages go through
 // Prompt; the window asks focusField() where to put the focus after a refusal.
-class BillSession : public QObject {
+class BillSession : public QObject, public GoodsPickTarget {
     Q_OBJECT
 public:
     explicit BillSession(const BillKind& kind, QObject* parent = nullptr);
@@ -58,6 +59,11 @@ public:
     void fillFromGoods(int row, const QSqlRecord& goods);
     // F7 / the goods name button: false (with a message) on a line taken over from another bill.
     bool mayPickGoods(int row) const;
+
+    // --- the goods dialog writes into the lines through these
+    BillLineSet& pickLines() override { return *m_lines; }
+    QVariant pickHeader(const QString& field) const override { return header(field); }
+    QVariant pickDiscountBox() const override { return m_kind.defaultDiscount ? defaultDiscount : QVariant(); }
 
     // Field to focus after a refused save (empty when none).
     QString focusField() const { return m_focus; }

@@ -21,6 +21,8 @@ public:
     QString blobType() const;
     QString textType(int size) const;
     QString realType() const;
+    // "LIKE" on SQLite (ASCII case-insensitive), "ILIKE" on PostgreSQL.
+    QString likeOperator() const { return isSQLite() ? QStringLiteral("LIKE") : QStringLiteral("ILIKE"); }
     // Case-insensitive pattern match of a column against a bound parameter.
     QString likeInsensitive(const QString& column, const QString& placeholder = QStringLiteral("?")) const;
     // Statements emptying a table and resetting its identity counter.

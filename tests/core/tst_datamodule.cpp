@@ -1,5 +1,6 @@
 #include "core/DataModule.h"
 #include "core/LookupList.h"
+#include "core/SearchFilter.h"
 
 #include <QSettings>
 #include "database/Procedures.h"
@@ -223,6 +224,24 @@ private slots:
         QVERIFY(!colours.lookup("c2", "FChColourName").isValid());
         DM->reopenLookup("qryColour");
         QCOMPARE(colours.lookup("c2", "FChColourName").toString(), QString("白色"));
+    }
+
+    void searchFilterBindsItsText()
+    {
+        TestAccountSet set;
+        DM->ExecSQL("INSERT INTO Bs_Unit(FUnitID,FChUnitName,FEnUnitName) VALUES('u1','个','piece')");
+        DM->ExecSQL("INSERT INTO Bs_Unit(FUnitID,FChUnitName,FEnUnitName) VALUES('u2','O''Neil桶','barrel')");
+        DM->ExecSQL("INSERT INTO Bs_Unit(FUnitID,FChUnitName,FEnUnitName) VALUES('u3','50%浓度','percent')");
+        auto count = [](const QString& text) {
+            SearchFilter f = SearchFilter::like(DM->AdoConn().dialect(), {"FChUnitName", "FEnUnitName"}, text);
+            return DM->QueryValue("SELECT COUNT(*) FROM Bs_Unit WHERE 1=1" + f.sql, f.params).toInt();
+        };
+        QCOMPARE(count(""), 3);
+        QCOMPARE(count("  桶 "), 1);
+        QCOMPARE(count("PIECE"), 1);          // case does not matter
+        QCOMPARE(count("O'Neil"), 1);         // a quote is searched for
+        QCOMPARE(count("' OR '1'='1"), 0);    // and never executed
+        QCOMPARE(count("50%"), 1);
     }
 
     void categoryTreeChildren()

@@ -27,16 +27,7 @@ std::function<QString(const QString&)> askExportSavePath = [](const QString& sug
 
 namespace {
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Long: case QMetaType::Short:
-        return true;
-    default:
-        return false;
-    }
-}
+using DisplayFormat::isNumber;
 
 // Sheet names: at most 31 characters, none of []:*?/\, unique in the workbook.
 QString sheetName(const DataGrid* grid, int n, QSet<QString>& used)

@@ -98,3 +98,14 @@ QString DisplayFormat::toSpreadsheet(const QString& pattern)
     }
     return out.join(';');
 }
+
+bool DisplayFormat::isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Long: case QMetaType::Short:
+        return true;
+    default:
+        return false;
+    }
+}

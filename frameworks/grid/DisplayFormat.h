@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 
 // Number display formats of the grids: sections "positive;negative;zero", digit
 // placeholders 0 (always) and # (when needed), "," for thousands, other characters and
@@ -8,4 +9,6 @@ namespace DisplayFormat {
 QString apply(const QString& pattern, double value);
 // The same format in spreadsheet notation, for exported cells.
 QString toSpreadsheet(const QString& pattern);
+// Whether a cell value is a number (sorted and exported as one).
+bool isNumber(const QVariant& v);
 } // namespace DisplayFormat

@@ -98,16 +98,7 @@ QVariant GridModel::sourceValue(int srow, int col) const
 QVariant GridModel::value(int row, int col) const { return sourceValue(sourceRow(row), col); }
 
 namespace {
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Long: case QMetaType::Short:
-        return true;
-    default:
-        return false;
-    }
-}
+using DisplayFormat::isNumber;
 
 bool isAscii(const QString& s)
 {

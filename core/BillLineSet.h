@@ -35,6 +35,7 @@ public:
     // The usual display fields of goods lines: goods name, spec, code, unit, colour, warehouse.
     static QList<DisplayField> goodsDisplayFields();
     void setDisplayFields(const QList<DisplayField>& fields);
+    const QList<DisplayField>& displayFields() const { return m_display; }
 
     QString table() const { return m_table.name; }
     QString billID() const { return m_billID; }

@@ -306,6 +306,7 @@ bool BillSession::deleteLine(int row)
 bool BillSession::enterCode(int row, const QString& caption, const QString& text)
 {
     if (!m_editing || text.trimmed().isEmpty()) return false;
+    if (!mayPickGoods(row)) return false; // a line taken over keeps its goods
     const QString column = caption == QStringLiteral("条形码") ? QStringLiteral("FBarCode") : QStringLiteral("FGoodsCode");
     const QList<QSqlRecord> found = DM->OpenSQL(
         QStringLiteral("Select * from Bs_GoodsInfo where coalesce(FProperty,0)=1 and %1=?").arg(column), {text.trimmed()});

@@ -220,9 +220,12 @@ private slots:
         prompt.expect("该商品已选择，不允许重复选择！");
         QVERIFY(!ReturnTakeOver::takeLine(ret, lines.first()));
         QCOMPARE(ReturnTakeOver::takeBill(ret, id), 0); // silently skipped
-        // F7 is refused on a line taken over.
+        // F7 and another code are refused on a line taken over; the line keeps its goods.
         prompt.expect("引用单据记录,不能修改!");
         QVERIFY(!ret.mayPickGoods(0));
+        prompt.expect("引用单据记录,不能修改!");
+        QVERIFY(!ret.enterCode(0, "条形码", "6901"));
+        QCOMPARE(ret.lines().value(0, "FAmount").toDouble(), 6.0);
         QVERIFY(ret.mayPickGoods(1));
         prompt.expect("信息保存成功!");
         QVERIFY(ret.save());

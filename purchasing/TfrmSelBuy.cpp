@@ -80,6 +80,7 @@ TfrmSelBuy::TfrmSelBuy(QWidget* owner) : QDialog(owner)
                            GridColumn("FProviderName", "供应商", 80), GridColumn("FUserName", "经手人", 80),
                            GridColumn("FAllMoney", "总金额", 80).right(), GridColumn("FRemark", "备注", 120)});
     DBGridEh1->setSourceModel(qryMain);
+    DBGridEh1->setFooterVisible(false);
     DBGridEh2 = new DataGrid(this);
     DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
     DBGridEh2->setWindowKey(QStringLiteral("frmSelBuy1"));
@@ -90,6 +91,7 @@ TfrmSelBuy::TfrmSelBuy(QWidget* owner) : QDialog(owner)
                            GridColumn("FAllMoney", "金额", 65).right(), GridColumn("FStockName", "进货仓库", 80),
                            GridColumn("FRemark", "备注", 120)});
     DBGridEh2->setSourceModel(qryList);
+    DBGridEh2->setFooterVisible(false);
 
     auto* pages = new QTabWidget(this);
     pages->addTab(DBGridEh2, QStringLiteral("明细信息"));

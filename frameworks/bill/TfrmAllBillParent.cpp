@@ -333,7 +333,12 @@ void TfrmAllBillParent::buildHeader()
             auto* date = new QDateEdit(Panel2);
             date->setCalendarPopup(true);
             date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-            connect(date, &QDateEdit::dateChanged, this, [this, f](const QDate& d) { writeHeader(f, d.toString(Qt::ISODate)); });
+            // The lowest date stands for none and shows blank.
+            date->setMinimumDate(QDate(1900, 1, 1));
+            date->setSpecialValueText(QStringLiteral(" "));
+            connect(date, &QDateEdit::dateChanged, this, [this, f, date](const QDate& d) {
+                writeHeader(f, d == date->minimumDate() ? QString() : d.toString(Qt::ISODate));
+            });
             control = date;
             break;
         }
@@ -361,7 +366,6 @@ void TfrmAllBillParent::buildHeader()
         auto* v = new QDoubleValidator(0, 1000, 2, TxtDiscount);
         v->setNotation(QDoubleValidator::StandardNotation);
         TxtDiscount->setValidator(v);
-        TxtDiscount->setPlaceholderText(QStringLiteral("0.##%"));
         connect(TxtDiscount, &QLineEdit::textChanged, this, [this](const QString& t) {
             bool ok = false;
             const double d = QLocale::c().toDouble(t.trimmed(), &ok);
@@ -385,7 +389,7 @@ void TfrmAllBillParent::showHeader()
             combo->lineEdit()->setText(row >= 0 ? combo->itemText(row) : QString());
         } else if (auto* date = qobject_cast<QDateEdit*>(w)) {
             const QDate d = QDate::fromString(text(v).left(10), Qt::ISODate);
-            date->setDate(d.isValid() ? d : QDate::currentDate());
+            date->setDate(d.isValid() ? d : date->minimumDate());
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             edit->setText(v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : text(v));
         }

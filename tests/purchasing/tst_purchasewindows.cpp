@@ -1,4 +1,5 @@
 #include "core/DataModule.h"
+#include "frameworks/WindowRegistry.h"
 #include "frameworks/bill/TfrmUnStockAmount.h"
 #include "frameworks/grid/DataGrid.h"
 #include "printing/PrintMenu.h"
@@ -15,10 +16,38 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+
+// Stand-ins for the selection dialogs: the provider dialog hands back a key through SelID,
+// the goods dialog writes two goods into the calling bill through its caller key.
+class FakeProviderSelector : public QDialog {
+public:
+    using QDialog::QDialog;
+    void showEvent(QShowEvent*) override
+    {
+        DM->SelID = chosen;
+        QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+    }
+    static inline QString chosen;
+};
+
+class FakeGoodsSelector : public QDialog, public ServesCaller {
+public:
+    using QDialog::QDialog;
+    void setCallerKey(const QString& key) override { callerKey = key; }
+    void showEvent(QShowEvent*) override
+    {
+        if (TakesLines* bill = BillLineTargets::find(callerKey))
+            for (const char* id : {"g2", "g1"})
+                bill->takeGoods(DM->OpenSQL("SELECT * FROM Bs_GoodsInfo WHERE FGoodsID=?", {QString::fromLatin1(id)}).first());
+        QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+    }
+    static inline QString callerKey;
+};
 
 // The purchase windows driven as a user drives them: toolbar, header boxes, typing codes
 // into the line grid, the return's "引单" with TfrmSelBuy, the negative-stock detail window.
@@ -183,12 +212,17 @@ private slots:
         TfrmBuyMain w;
         show(w);
         w.act_Add->trigger();
+        auto* date = qobject_cast<QDateEdit*>(w.headerControl("FBillDate"));
+        QVERIFY(date);
+        QCOMPARE(date->date().toString(Qt::ISODate), DM->GetServerDate());
         struct Step { std::function<void()> change; QString message; QString control; };
         const QList<Step> steps = {
             {[] {}, "供货商不能为空!", "cxProviderName"},
             {[&] { choose(w, "FProviderID", "远东油品"); w.cxBillCode->clear(); QTest::keyClicks(w.cxBillCode, " "); },
              "单号不能为空!", "cxBillCode"},
-            {[&] { w.cxBillCode->selectAll(); QTest::keyClicks(w.cxBillCode, storedCode); }, "单号不能重复，请重新输入!", "cxBillCode"},
+            {[&] { w.cxBillCode->selectAll(); QTest::keyClicks(w.cxBillCode, storedCode); date->setDate(date->minimumDate()); },
+             "收货日期不能为空!", "cxBillDate"},
+            {[&] { date->setDate(QDate::currentDate()); }, "单号不能重复，请重新输入!", "cxBillCode"},
             {[&] { w.cxBillCode->selectAll(); QTest::keyClicks(w.cxBillCode, "CG-9"); w.DBGridEh1->setFocus(); },
              "明细不能为空!", "cxProviderName"},
         };
@@ -202,6 +236,48 @@ private slots:
                      qPrintable(s.message + " " + (focus ? focus->objectName() : QString())));
         }
         QVERIFY(prompt.allAnswered());
+    }
+
+    void pickersWriteIntoTheBill()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        TfrmBuyMain w;
+        show(w);
+        // Without a goods selector F7 does nothing.
+        w.act_Add->trigger();
+        QTest::keyClick(w.windowHandle(), Qt::Key_F7);
+        QCOMPARE(w.session().lines().lineCount(), 1);
+        w.act_Cancel->trigger();
+
+        WindowRegistry::add({"TfrmSelProvider", "frmSelProvider", [](QWidget* o) { return new FakeProviderSelector(o); }});
+        WindowRegistry::add({"TfrmSelGoods", "frmSelGoods", [](QWidget* o) { return new FakeGoodsSelector(o); }});
+        QLineEdit* provider = box(w, "FProviderID")->lineEdit();
+        FakeProviderSelector::chosen = "p2";
+        QTest::mouseDClick(provider, Qt::LeftButton); // browse state: nothing
+        QVERIFY(w.session().header("FProviderID").isNull());
+
+        w.act_Add->trigger();
+        QTest::mouseDClick(provider, Qt::LeftButton);
+        QCOMPARE(w.session().header("FProviderID").toString(), QString("p2"));
+        QCOMPARE(provider->text(), QString("远东油品"));
+        FakeProviderSelector::chosen.clear(); // closed without a choice: the field is emptied
+        QTest::mouseDClick(provider, Qt::LeftButton);
+        QCOMPARE(w.session().header("FProviderID").toString(), QString());
+
+        w.TxtDiscount->setText("95");
+        show(w);
+        QTest::keyClick(w.windowHandle(), Qt::Key_F7);
+        QCOMPARE(FakeGoodsSelector::callerKey, QString("frmBuyMain"));
+        BillLineSet& lines = w.session().lines();
+        QCOMPARE(lines.lineCount(), 3);
+        QCOMPARE(lines.value(0, "FGoodsID").toString(), QString("g2"));
+        QCOMPARE(lines.value(0, "FPrice").toDouble(), 30.0);
+        QCOMPARE(lines.value(0, "FDiscount").toDouble(), 95.0);
+        QCOMPARE(lines.value(1, "FGoodsID").toString(), QString("g1"));
+        QVERIFY(lines.isBlank(2));
+        QCOMPARE(w.DBGridEh1->currentSourceRow(), 2);
     }
 
     void closingDuringAnEditAsks()
@@ -309,6 +385,12 @@ private slots:
             auto* sel = qobject_cast<TfrmSelBuy*>(dlg);
             QVERIFY(sel);
             QCOMPARE(sel->windowTitle(), QString("选择采购进货单"));
+            QCOMPARE(sel->DBGridEh1->rowCount(), 1);
+            sel->TxtBillCode->setText("NO-SUCH");
+            sel->btnQuery->click();
+            QCOMPARE(sel->DBGridEh1->rowCount(), 0);
+            sel->TxtBillCode->setText(purchaseCode.right(3));
+            sel->btnQuery->click();
             QCOMPARE(sel->DBGridEh1->rowCount(), 1);
             QCOMPARE(sel->DBGridEh2->rowCount(), 2);
             emit sel->DBGridEh2->rowDoubleClicked(0);

@@ -100,6 +100,7 @@ private:
     TableDef m_table;
     QString m_goodsKey;
     QStringList m_keys;
+    QStringList m_kept; // columns the database keeps from other bills: never written here
     QList<DisplayField> m_display;
     QStringList m_fieldNames; // columns, then display fields
     QString m_billID;

@@ -295,6 +295,32 @@ private slots:
         QVERIFY(AccountSet::check(DM->AdoConn()).isEmpty());
     }
 
+    void keptValuesSurviveAnEditOfTheLines()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        const QString id = savePurchase(prompt, 100); // 2 bought
+        BillSession bill(PurchaseKinds::buy());
+        bill.load(id);
+        QVERIFY(bill.edit()); // no return yet
+        // Meanwhile another workstation returns one of them.
+        BillSession ret(PurchaseKinds::buyReturn());
+        ret.load();
+        ret.add();
+        ret.setHeader("FProviderID", "p1");
+        QVERIFY(ReturnTakeOver::takeLine(ret, ReturnTakeOver::purchaseLines(id).first()));
+        ret.lines().setValue(0, "FAmount", 1);
+        prompt.expect("信息保存成功!");
+        QVERIFY(ret.save());
+        bill.lines().setValue(0, "FRemark", "已验货");
+        prompt.expect("信息保存成功!");
+        QVERIFY(bill.save());
+        QCOMPARE(DM->QueryValue("SELECT FReturnAmount FROM B_BuyList WHERE FBillID=?", {id}).toDouble(), 1.0);
+        QCOMPARE(DM->QueryValue("SELECT FRemark FROM B_BuyList WHERE FBillID=?", {id}), QString("已验货"));
+        QVERIFY(AccountSet::check(DM->AdoConn()).isEmpty());
+    }
+
     void cancelDropsEverything()
     {
         TestAccountSet set;

@@ -433,6 +433,18 @@ void TfrmAllBillParent::showEvent(QShowEvent* e)
     updateState();
 }
 
+// Enter in a header box moves on to the next one.
+void TfrmAllBillParent::keyPressEvent(QKeyEvent* e)
+{
+    QWidget* focus = focusWidget();
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focus
+        && (Panel1->isAncestorOf(focus) || Panel2->isAncestorOf(focus))) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 void TfrmAllBillParent::done(int r)
 {
     if (m_session->isEditing()) {

@@ -78,6 +78,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void done(int r) override;
     // "引单" in edit state; heirs that take lines over from other bills implement it.
     virtual void act_QuoteExecute() {}

@@ -1,6 +1,9 @@
 #include "core/DataModule.h"
 #include "frameworks/WindowRegistry.h"
+#include "frameworks/bill/BillCellDelegate.h"
 #include "frameworks/bill/TfrmUnStockAmount.h"
+#include "frameworks/BillOpener.h"
+#include "frameworks/export/ExportGridsToExcel.h"
 #include "frameworks/grid/DataGrid.h"
 #include "printing/PrintMenu.h"
 #include "printing/ReportEngine.h"
@@ -17,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -278,6 +282,13 @@ private slots:
         QCOMPARE(lines.value(1, "FGoodsID").toString(), QString("g1"));
         QVERIFY(lines.isBlank(2));
         QCOMPARE(w.DBGridEh1->currentSourceRow(), 2);
+
+        // The button in the goods name cell of the current line does the same.
+        show(w);
+        QTableView* v = w.DBGridEh1->view();
+        const QRect cell = v->visualRect(w.DBGridEh1->gridModel()->index(2, w.DBGridEh1->columnOf("商品名称")));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, BillCellDelegate::buttonRect(cell).center());
+        QCOMPARE(lines.lineCount(), 5);
     }
 
     void closingDuringAnEditAsks()
@@ -325,6 +336,24 @@ private slots:
         QVERIFY(w.act_Prior->isEnabled());
         QVERIFY(!w.act_Next->isEnabled());
         QCOMPARE(w.session().lines().lineCount(), 2);
+
+        // 输出 writes the lines to a workbook.
+        QString exported;
+        openExportedWorkbook = [&](const QString& path) { exported = path; return true; };
+        w.act_Export->trigger();
+        QVERIFY(QFileInfo::exists(exported));
+
+        // OpenBill opens the window on the bill asked for.
+        QString opened;
+        ModalScript script;
+        script.then([&](QWidget* dlg) {
+            auto* bill = qobject_cast<TfrmBuyMain*>(dlg);
+            QVERIFY(bill);
+            opened = bill->session().billID();
+            bill->close();
+        });
+        OpenBill("采购进货", first, &w);
+        QCOMPARE(opened, first);
 
         // A role that may add and print but not delete.
         DM->ExecSQL("INSERT INTO Sys_RoleInfo(FRoleID,FRoleName) VALUES('2','采购员')");

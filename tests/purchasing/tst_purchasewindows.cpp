@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -289,6 +290,15 @@ private slots:
         const QRect cell = v->visualRect(w.DBGridEh1->gridModel()->index(2, w.DBGridEh1->columnOf("商品名称")));
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, BillCellDelegate::buttonRect(cell).center());
         QCOMPARE(lines.lineCount(), 5);
+
+        // Lines keep their order on a title click; the money is red.
+        const int code = w.DBGridEh1->columnOf("商品编号");
+        QTest::mouseClick(v->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(v->horizontalHeader()->sectionViewportPosition(code) + 5, 5));
+        QCOMPARE(w.DBGridEh1->marker(code), SortMarker::None);
+        QCOMPARE(w.DBGridEh1->gridModel()->displayText(0, code), QString("0002"));
+        const QModelIndex money = w.DBGridEh1->gridModel()->index(0, w.DBGridEh1->columnOf("金额"));
+        QCOMPARE(money.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     }
 
     void closingDuringAnEditAsks()

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/LookupList.h"
 #include "database/Database.h"
+#include "database/Effects.h"
 
 namespace {
 const QString kBill = QStringLiteral("FBillID");
@@ -24,6 +25,9 @@ BillLineSet::BillLineSet(Database& db, const QString& table, const QString& good
 BillLineSet::BillLineSet(Database& db, const TableDef& table, const QString& goodsKey, QObject* parent)
     : QAbstractTableModel(parent), m_db(db), m_table(table), m_goodsKey(goodsKey), m_keys({kBill, kList})
 {
+    for (const Effect& e : Effects::all())
+        if (e.target.compare(m_table.name, Qt::CaseInsensitive) == 0 && !m_kept.contains(e.targetColumn))
+            m_kept << e.targetColumn;
     updateFieldNames();
 }
 
@@ -193,6 +197,7 @@ void BillLineSet::save()
         QStringList sets;
         Params params;
         for (auto it = l.values.begin(); it != l.values.end(); ++it) {
+            if (m_kept.contains(it.key(), Qt::CaseInsensitive)) continue;
             sets << it.key() + QStringLiteral("=?");
             params << it.value();
         }
@@ -204,6 +209,7 @@ void BillLineSet::save()
         QStringList cols, marks;
         Params params;
         for (auto it = l.values.begin(); it != l.values.end(); ++it) {
+            if (m_kept.contains(it.key(), Qt::CaseInsensitive)) continue;
             cols << it.key();
             marks << QStringLiteral("?");
             params << it.value();

@@ -35,6 +35,7 @@ public:
     // The usual display fields of goods lines: goods name, spec, code, unit, colour, warehouse.
     static QList<DisplayField> goodsDisplayFields();
     void setDisplayFields(const QList<DisplayField>& fields);
+    const QList<DisplayField>& displayFields() const { return m_display; }
 
     QString table() const { return m_table.name; }
     QString billID() const { return m_billID; }
@@ -99,6 +100,7 @@ private:
     TableDef m_table;
     QString m_goodsKey;
     QStringList m_keys;
+    QStringList m_kept; // columns the database keeps from other bills: never written here
     QList<DisplayField> m_display;
     QStringList m_fieldNames; // columns, then display fields
     QString m_billID;

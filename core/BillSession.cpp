@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/LineMoney.h"
 #include "core/Prompt.h"
+#include "database/Effects.h"
 #include "database/Schema.h"
 
 #include <QDate>
@@ -250,7 +251,12 @@ bool BillSession::save()
         Database::Transaction tx(db);
         QStringList cols, marks, sets;
         Params values;
+        // Values the database keeps from other bills (paid amounts) are never written back.
+        QStringList kept;
+        for (const Effect& e : Effects::all())
+            if (e.target.compare(table, Qt::CaseInsensitive) == 0) kept << e.targetColumn;
         for (auto it = m_buffer.begin(); it != m_buffer.end(); ++it) {
+            if (!m_adding && kept.contains(it.key(), Qt::CaseInsensitive)) continue;
             cols << it.key();
             marks << QStringLiteral("?");
             sets << it.key() + QStringLiteral("=?");
@@ -306,6 +312,7 @@ bool BillSession::deleteLine(int row)
 bool BillSession::enterCode(int row, const QString& caption, const QString& text)
 {
     if (!m_editing || text.trimmed().isEmpty()) return false;
+    if (!mayPickGoods(row)) return false; // a line taken over keeps its goods
     const QString column = caption == QStringLiteral("条形码") ? QStringLiteral("FBarCode") : QStringLiteral("FGoodsCode");
     const QList<QSqlRecord> found = DM->OpenSQL(
         QStringLiteral("Select * from Bs_GoodsInfo where coalesce(FProperty,0)=1 and %1=?").arg(column), {text.trimmed()});

@@ -4,6 +4,7 @@
 #include "frameworks/MessageBoxPrompt.h"
 #include "frameworks/TfrmLogin.h"
 #include "frameworks/TfrmShow.h"
+#include "frameworks/bill/TfrmUnStockAmount.h"
 #include "core/MoneyToUpper.h"
 #include "printing/ReportFunctions.h"
 
@@ -33,6 +34,7 @@ void AppStart::prepare(QApplication& app, const QString& title)
 bool AppStart::connectAndLogin(const QString& title)
 {
     if (TDM::create() != TDM::ConnectResult::Connected) return false;
+    UnStockDetail::install();
     {
         TfrmShow splash(title);
         splash.exec();

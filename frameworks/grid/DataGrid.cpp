@@ -81,15 +81,34 @@ private:
 } // namespace
 
 // Frozen columns are always in sight: bringing one of them into view scrolls only vertically.
+// A frozen cell is edited in this view: the overlay steps aside while its editor is open.
 class GridTableView : public QTableView {
 public:
     using QTableView::QTableView;
     int frozen = 0;
+    QTableView* overlay = nullptr;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
     {
         const int x = horizontalScrollBar()->value();
         QTableView::scrollTo(index, hint);
         if (index.column() < frozen) horizontalScrollBar()->setValue(x);
+    }
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        if (!QTableView::edit(index, trigger, event)) return false;
+        if (overlay && overlay->isVisible() && index.column() < frozen) {
+            horizontalScrollBar()->setValue(0);
+            overlay->hide();
+            updateEditorGeometries();
+        }
+        return true;
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        QTableView::closeEditor(editor, hint);
+        if (overlay && frozen > 0 && !overlay->isVisible()) overlay->show();
     }
 };
 
@@ -157,7 +176,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(thi
     m_footer = new GridFooter(this);
     lay->addWidget(m_footer);
 
-    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::sortByTitle);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        if (m_titleSort) sortByTitle(col);
+    });
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_model, &GridModel::footersChanged, m_footer, qOverload<>(&QWidget::update));
@@ -293,6 +314,7 @@ void DataGrid::setFrozenColumns(int count)
     static_cast<GridTableView*>(m_view)->frozen = m_frozen;
     if (m_frozen > 0 && !m_frozenView) {
         m_frozenView = new QTableView(m_view);
+        static_cast<GridTableView*>(m_view)->overlay = m_frozenView;
         setUpView(m_frozenView);
         m_frozenView->setHorizontalHeader(new GridHeader(this, m_frozenView));
         m_frozenView->setModel(m_model);
@@ -304,8 +326,15 @@ void DataGrid::setFrozenColumns(int count)
         m_frozenView->setStyleSheet(QStringLiteral("QTableView{border-right:1px solid gray;}"));
         connect(m_frozenView->verticalScrollBar(), &QScrollBar::valueChanged, m_view->verticalScrollBar(), &QScrollBar::setValue);
         connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, m_frozenView->verticalScrollBar(), &QScrollBar::setValue);
-        connect(m_frozenView->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::sortByTitle);
-        connect(m_frozenView, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { emit rowDoubleClicked(m_model->sourceRow(i.row())); });
+        connect(m_frozenView->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+            if (m_titleSort) sortByTitle(col);
+        });
+        connect(m_frozenView, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+            if (m_view->editTriggers() & QAbstractItemView::DoubleClicked) m_view->edit(i);
+            emit rowDoubleClicked(m_model->sourceRow(i.row()));
+        });
+        // Keys typed after a click on a frozen cell reach the scrolling view, which edits it.
+        connect(m_frozenView, &QTableView::pressed, m_view, [this] { m_view->setFocus(); });
         connect(m_model, &QAbstractItemModel::modelReset, this, [this] { syncFrozenColumns(); });
         m_frozenView->viewport()->installEventFilter(this);
         m_view->installEventFilter(this);

@@ -37,6 +37,8 @@ public:
     QString windowKey() const { return m_windowKey; }
     void setFooterVisible(bool on);
     void setEditable(bool on);
+    // Title clicks sort (default); bill lines keep their line order.
+    void setTitleSort(bool on) { m_titleSort = on; }
 
     void setColumnVisible(int col, bool visible);
     bool isColumnVisible(int col) const;
@@ -77,4 +79,5 @@ private:
     QString m_windowKey;
     QList<SortMarker> m_markers;
     int m_frozen = 0;
+    bool m_titleSort = true;
 };

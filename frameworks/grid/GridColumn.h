@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractItemModel>
+#include <QColor>
 #include <QString>
 #include <functional>
 
@@ -32,6 +33,7 @@ struct GridColumn {
     bool visible = true;
     bool readOnly = true;
     bool checkBox = false; // 0/1 flags shown as check boxes
+    QColor textColour;     // invalid = the grid's text colour (the current row is always black)
 
     GridColumn() = default;
     GridColumn(QString f, QString c, int w = 80) : field(std::move(f)), caption(std::move(c)), width(w) {}
@@ -48,6 +50,7 @@ struct GridColumn {
     GridColumn& hidden() { visible = false; return *this; }
     GridColumn& editable() { readOnly = false; return *this; }
     GridColumn& check() { checkBox = true; alignment = Qt::AlignCenter; return *this; }
+    GridColumn& colour(const QColor& c) { textColour = c; return *this; }
 
     bool isLookup() const { return !lookupList.isEmpty(); }
     bool isComputed() const { return bool(compute); }

@@ -148,6 +148,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return value(index.row(), index.column()).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
         return int(c.alignment);
+    case Qt::ForegroundRole:
+        return c.textColour.isValid() ? QVariant(c.textColour) : QVariant();
     default:
         return {};
     }
@@ -179,6 +181,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size()) return {};
     if (role == Qt::DisplayRole) return m_columns.at(section).caption;
     if (role == Qt::TextAlignmentRole) return int(m_columns.at(section).titleAlignment);
+    if (role == Qt::UserRole) return m_columns.at(section).field; // the field name, for reports
     return {};
 }
 

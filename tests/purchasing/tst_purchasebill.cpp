@@ -220,9 +220,12 @@ private slots:
         prompt.expect("该商品已选择，不允许重复选择！");
         QVERIFY(!ReturnTakeOver::takeLine(ret, lines.first()));
         QCOMPARE(ReturnTakeOver::takeBill(ret, id), 0); // silently skipped
-        // F7 is refused on a line taken over.
+        // F7 and another code are refused on a line taken over; the line keeps its goods.
         prompt.expect("引用单据记录,不能修改!");
         QVERIFY(!ret.mayPickGoods(0));
+        prompt.expect("引用单据记录,不能修改!");
+        QVERIFY(!ret.enterCode(0, "条形码", "6901"));
+        QCOMPARE(ret.lines().value(0, "FAmount").toDouble(), 6.0);
         QVERIFY(ret.mayPickGoods(1));
         prompt.expect("信息保存成功!");
         QVERIFY(ret.save());
@@ -289,6 +292,32 @@ private slots:
         QCOMPARE(stock(), 4.0);
         QCOMPARE(DM->QueryValue("SELECT FReturnAmount FROM B_BuyList WHERE FBillID=?", {first}).toDouble(), 0.0);
         QCOMPARE(costPrice(), 95.0);
+        QVERIFY(AccountSet::check(DM->AdoConn()).isEmpty());
+    }
+
+    void keptValuesSurviveAnEditOfTheLines()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        const QString id = savePurchase(prompt, 100); // 2 bought
+        BillSession bill(PurchaseKinds::buy());
+        bill.load(id);
+        QVERIFY(bill.edit()); // no return yet
+        // Meanwhile another workstation returns one of them.
+        BillSession ret(PurchaseKinds::buyReturn());
+        ret.load();
+        ret.add();
+        ret.setHeader("FProviderID", "p1");
+        QVERIFY(ReturnTakeOver::takeLine(ret, ReturnTakeOver::purchaseLines(id).first()));
+        ret.lines().setValue(0, "FAmount", 1);
+        prompt.expect("信息保存成功!");
+        QVERIFY(ret.save());
+        bill.lines().setValue(0, "FRemark", "已验货");
+        prompt.expect("信息保存成功!");
+        QVERIFY(bill.save());
+        QCOMPARE(DM->QueryValue("SELECT FReturnAmount FROM B_BuyList WHERE FBillID=?", {id}).toDouble(), 1.0);
+        QCOMPARE(DM->QueryValue("SELECT FRemark FROM B_BuyList WHERE FBillID=?", {id}), QString("已验货"));
         QVERIFY(AccountSet::check(DM->AdoConn()).isEmpty());
     }
 

@@ -1,0 +1,184 @@
+#include "frameworks/bill/BillCellDelegate.h"
+
+#include "core/DataModule.h"
+#include "core/LookupList.h"
+#include "database/Schema.h"
+#include "frameworks/bill/TfrmAllBillParent.h"
+#include "frameworks/grid/DataGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTableView>
+
+namespace {
+const BillLineSet::DisplayField* displayField(const BillLineSet& lines, const QString& name)
+{
+    for (const BillLineSet::DisplayField& d : lines.displayFields())
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0) return &d;
+    return nullptr;
+}
+
+bool isNumeric(const QString& table, const QString& field)
+{
+    const TableDef* t = Schema::instance().table(table);
+    const ColumnDef* c = t ? t->column(field) : nullptr;
+    return c && (c->type == ColType::Real || c->type == ColType::Int);
+}
+
+QString editText(const QVariant& v)
+{
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+} // namespace
+
+BillCellDelegate::BillCellDelegate(TfrmAllBillParent* window, QAbstractItemDelegate* painter)
+    : QStyledItemDelegate(window), m_window(window), m_painter(painter)
+{
+}
+
+QRect BillCellDelegate::buttonRect(const QRect& cell)
+{
+    const int w = std::min(18, cell.width());
+    return QRect(cell.right() - w + 1, cell.top() + 1, w - 1, cell.height() - 2);
+}
+
+bool BillCellDelegate::isGoodsButtonCell(const QModelIndex& index) const
+{
+    const QString field = m_window->def().goodsPickerField;
+    if (field.isEmpty() || !m_window->session().isEditing()) return false;
+    const DataGrid* grid = m_window->DBGridEh1;
+    return index.column() < grid->columnCount() && grid->columns().at(index.column()).field == field;
+}
+
+void BillCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    m_painter->paint(p, option, index);
+    if (!isGoodsButtonCell(index) || index.row() != m_window->DBGridEh1->currentRow()) return;
+    QStyleOptionButton button;
+    button.rect = buttonRect(option.rect);
+    button.text = QStringLiteral("…");
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
+    const QWidget* w = option.widget;
+    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &button, p, w);
+}
+
+bool BillCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index)
+{
+    if (event->type() == QEvent::MouseButtonPress && isGoodsButtonCell(index)
+        && buttonRect(option.rect).contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        m_window->DBGridEh1->setCurrentRow(index.row());
+        m_window->pickGoods();
+        return true;
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+QWidget* BillCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    const GridColumn& column = m_window->DBGridEh1->columns().at(index.column());
+    QWidget* editor;
+    if (const auto* d = displayField(m_window->session().lines(), column.field)) {
+        auto* combo = new QComboBox(parent);
+        LookupList& list = DM->lookup(d->lookup);
+        combo->setModel(&list);
+        combo->setModelColumn(std::max(0, list.fieldIndex(d->lookupField)));
+        editor = combo;
+    } else {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        editor = edit;
+    }
+    m_editor = editor;
+    return editor;
+}
+
+void BillCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    BillLineSet& lines = m_window->session().lines();
+    const int row = m_window->DBGridEh1->gridModel()->sourceRow(index.row());
+    const GridColumn& column = m_window->DBGridEh1->columns().at(index.column());
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const auto* d = displayField(lines, column.field);
+        combo->setCurrentIndex(d ? DM->lookup(d->lookup).rowOf(lines.value(row, d->keyField)) : -1);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        // A key typed into a closed cell starts the edit and arrives after this.
+        edit->setText(editText(lines.value(row, column.field)));
+        edit->selectAll();
+    }
+}
+
+void BillCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
+{
+    BillSession& session = m_window->session();
+    if (!session.isEditing()) return;
+    BillLineSet& lines = session.lines();
+    const int row = m_window->DBGridEh1->gridModel()->sourceRow(index.row());
+    if (row < 0 || row >= lines.lineCount()) return;
+    const GridColumn& column = m_window->DBGridEh1->columns().at(index.column());
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const auto* d = displayField(lines, column.field);
+        if (!d || combo->currentIndex() < 0) return;
+        const LookupList& list = DM->lookup(d->lookup);
+        lines.setValue(row, d->keyField, list.value(combo->currentIndex(), list.keyField()));
+        return;
+    }
+    const auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit) return;
+    const QString text = edit->text().trimmed();
+    const QVariant old = lines.value(row, column.field);
+    if (text == editText(old).trimmed()) return;
+    // The goods of a line taken over from another bill are not changed by typing a code.
+    const QString source = session.kind().sourceBillField;
+    if ((column.field == QLatin1String("FGoodsCode") || column.field == QLatin1String("FBarCode")) && !source.isEmpty()
+        && !lines.value(row, source).toString().isEmpty()) {
+        session.mayPickGoods(row);
+        return;
+    }
+    if (isNumeric(lines.table(), column.field)) {
+        if (text.isEmpty()) {
+            lines.setValue(row, column.field, QVariant());
+            return;
+        }
+        bool ok = false;
+        double v = QLocale::c().toDouble(text, &ok);
+        if (!ok) v = QLocale().toDouble(text, &ok);
+        if (ok) lines.setValue(row, column.field, v);
+        return;
+    }
+    lines.setValue(row, column.field, text);
+}
+
+void BillCellDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    if (m_editor == editor) m_editor = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void BillCellDelegate::commitOpenEditor()
+{
+    if (!m_editor) return;
+    QWidget* editor = m_editor;
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool BillCellDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && object == m_editor) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* combo = qobject_cast<QComboBox*>(object);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(combo && combo->view()->isVisible())) {
+            commitOpenEditor();
+            m_window->enterPressed();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}

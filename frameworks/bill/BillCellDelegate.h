@@ -1,0 +1,38 @@
+#pragma once
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+class TfrmAllBillParent;
+
+// Cells of a bill's line grid: text editors that write typed values into the lines
+// (numbers as numbers, empty as null), drop-downs for display fields edited through their
+// key (the warehouse), Enter handed to the window, and the button of the goods column.
+// Painting stays with the grid's own delegate.
+class BillCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    BillCellDelegate(TfrmAllBillParent* window, QAbstractItemDelegate* painter);
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+    // Ends an open cell edit, keeping what was typed.
+    void commitOpenEditor();
+    // The button at the right of a cell of the goods column.
+    static QRect buttonRect(const QRect& cell);
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    bool isGoodsButtonCell(const QModelIndex& index) const;
+
+    TfrmAllBillParent* m_window;
+    QAbstractItemDelegate* m_painter;
+    mutable QPointer<QWidget> m_editor;
+};

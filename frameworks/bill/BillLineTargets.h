@@ -1,6 +1,7 @@
 #pragma once
 #include <QSqlRecord>
 #include <QString>
+#include <QVariant>
 
 class BillSession;
 
@@ -21,8 +22,10 @@ public:
     virtual ~TakesLines() = default;
     virtual QString callerKey() const = 0;
     virtual BillSession& billSession() = 0;
-    // One chosen goods row (Bs_GoodsInfo columns); false when the bill is not in edit state.
-    virtual bool takeGoods(const QSqlRecord& goods) = 0;
+    // One chosen goods row (Bs_GoodsInfo columns), written by the goods dialog's rule for
+    // this caller key (core/GoodsPick.h); `dialogDiscount` is the dialog's own discount box.
+    // False when the bill is not in edit state.
+    virtual bool takeGoods(const QSqlRecord& goods, const QVariant& dialogDiscount = {}) = 0;
 };
 
 // The bill windows open now, by caller key; the latest opened wins.

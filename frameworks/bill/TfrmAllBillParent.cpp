@@ -1,5 +1,7 @@
 #include "frameworks/bill/TfrmAllBillParent.h"
 
+#include "core/GoodsPick.h"
+
 #include "core/DataModule.h"
 #include "core/LookupList.h"
 #include "core/Prompt.h"
@@ -541,16 +543,12 @@ void TfrmAllBillParent::pickGoods()
     });
 }
 
-bool TfrmAllBillParent::takeGoods(const QSqlRecord& goods)
+bool TfrmAllBillParent::takeGoods(const QSqlRecord& goods, const QVariant& dialogDiscount)
 {
     if (!m_session->isEditing()) return false;
-    BillLineSet& lines = m_session->lines();
-    int row = DBGridEh1->currentSourceRow();
-    // A line taken over from another bill keeps its goods; the chosen goods go below.
-    const QString source = m_def.kind.sourceBillField;
-    if (row < 0 || (!source.isEmpty() && !text(lines.value(row, source)).isEmpty())) row = lines.ensureBlankLine();
-    m_session->fillFromGoods(row, goods);
-    DBGridEh1->setCurrentSourceRow(lines.lineCount() - 1);
+    // The chosen goods fill the blank last line; a line taken over from another bill keeps its goods.
+    GoodsPick::write(GoodsPick::ruleFor(m_def.kind.windowKey), *m_session, goods, dialogDiscount);
+    DBGridEh1->setCurrentSourceRow(m_session->lines().lineCount() - 1);
     return true;
 }
 

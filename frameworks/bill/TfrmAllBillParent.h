@@ -37,7 +37,7 @@ public:
     // --- TakesLines (the goods selector writes through here)
     QString callerKey() const override { return m_def.kind.windowKey; }
     BillSession& billSession() override { return *m_session; }
-    bool takeGoods(const QSqlRecord& goods) override;
+    bool takeGoods(const QSqlRecord& goods, const QVariant& dialogDiscount = {}) override;
 
     QToolBar* ToolBar1;
     QAction *act_query, *act_Add, *act_Edit, *act_Del, *act_DelList, *act_Prior, *act_Next, *act_Cancel, *act_Save,

@@ -4,7 +4,10 @@
 #include "database/AccountSet.h"
 #include "database/DemoData.h"
 #include "database/SchemaManager.h"
+#include "frameworks/DemoSteps.h"
 #include "frameworks/WindowRegistry.h"
+#include "core/DataModule.h"
+#include "core/Prompt.h"
 #include "printing/DefaultTemplates.h"
 
 #include <QDir>
@@ -142,11 +145,37 @@ void seedTemplates(Database& db)
     DefaultTemplates::installAll(db, keys);
 }
 
+namespace {
+// Answers every question with Yes and keeps quiet: demo bills are saved without a window.
+class DemoPrompt : public Prompt {
+public:
+    Answer show(const QString&, const QString&, Icon, Buttons buttons) override { return buttons == YesNoButtons ? Yes : Ok; }
+};
+} // namespace
+
+void fillDemo(Database& db, const QString& userPassword)
+{
+    DemoData::fill(db, userPassword);
+    // The subsystems' demo bills go through their own routines, on a data module of their own.
+    auto conn = std::make_unique<Database>(db.settings());
+    if (!conn->open()) return;
+    const bool hadDM = DM != nullptr;
+    if (!hadDM) TDM::createFor(std::move(conn));
+    DM->CurUserID = QStringLiteral("1");
+    DM->CurRoleID = QStringLiteral("1");
+    DM->CurUserName = QStringLiteral("admin");
+    DemoPrompt quiet;
+    Prompt::install(&quiet);
+    for (const DemoStep& step : DemoSteps::all()) step.run();
+    Prompt::install(nullptr);
+    if (!hadDM) TDM::destroy();
+}
+
 void initialise(Database& db, const QString& adminPassword, bool demo)
 {
     AccountSet::createOrUpgrade(db, adminPassword);
     seedTemplates(db);
-    if (demo) DemoData::fill(db, adminPassword);
+    if (demo) fillDemo(db, adminPassword);
 }
 
 namespace {
@@ -191,7 +220,7 @@ int run(const Options& o, QTextStream& out, QTextStream& err)
             seedTemplates(*db);
             out << QStringLiteral("帐套已升级。") << '\n';
         } else if (o.verb == QLatin1String("demo")) {
-            DemoData::fill(*db, o.adminPasswordGiven ? o.adminPassword : askPassword(out));
+            fillDemo(*db, o.adminPasswordGiven ? o.adminPassword : askPassword(out));
             out << QStringLiteral("演示数据已加入。") << '\n';
         } else if (o.verb == QLatin1String("password")) {
             AccountSet::createOrUpgrade(*db, o.adminPasswordGiven ? o.adminPassword : askPassword(out));

@@ -32,6 +32,8 @@ bool writeIni(const QString& iniPath, const ConnectionSettings& c, QString* erro
 // Creates (or upgrades) an account set with its initial rows, admin's password and, when
 // asked, the demo shop.
 void initialise(Database& db, const QString& adminPassword, bool demo);
+// Adds the demo shop: master data, then the subsystems' demo bills.
+void fillDemo(Database& db, const QString& userPassword);
 // Stores the default print templates of every registered window that has none yet.
 void seedTemplates(Database& db);
 

@@ -99,6 +99,7 @@ TfrmClientInfo::TfrmClientInfo(QWidget* owner) : TListWindow(definition(), owner
     tv1->setObjectName(QStringLiteral("tv1"));
     tv1->setHeaderHidden(true);
     tv1->setContextMenuPolicy(Qt::CustomContextMenu);
+    tv1->setMinimumWidth(150);
 
     auto* search = new QWidget(this);
     search->setObjectName(QStringLiteral("Panel1"));
@@ -170,8 +171,8 @@ void TfrmClientInfo::load()
     m_shownNode = nullptr;
     QTreeWidgetItem* root = CategoryTree::reset(tv1, CategoryTree::Kind::ClientKind);
     tv1->setCurrentItem(root);
-    root->setExpanded(true);
     tv1->blockSignals(false);
+    root->setExpanded(true);
     ClientKindCommands::install(tv1, this);
     Params params;
     const QString where = searchConditions(params);

@@ -6,8 +6,10 @@
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
+#include "printing/DefaultTemplates.h"
 #include "members/ClientKindCommands.h"
 #include "members/MemberRules.h"
+#include "members/MemberTemplates.h"
 #include "members/TfrmClientEdit.h"
 #include "members/TfrmClientExchangeCard.h"
 
@@ -24,6 +26,11 @@
 #include <QVBoxLayout>
 
 QARVO_REGISTER_WINDOW(TfrmClientInfo, "frmClientInfo")
+
+namespace {
+const bool rollTemplate =
+    (DefaultTemplates::add(QStringLiteral("frmClientInfo"), MemberTemplates::kRollName, MemberTemplates::roll), true);
+} // namespace
 
 namespace {
 const QString kOrder = QStringLiteral(" Order By FClientCode");

@@ -4,6 +4,10 @@
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
 #include "members/DateBox.h"
+#include "members/MemberTemplates.h"
+#include "printing/DefaultTemplates.h"
+#include "printing/ReportData.h"
+#include "printing/ReportEngine.h"
 #include "members/MemberRules.h"
 #include "members/TfrmClientEdit.h"
 #include "members/TfrmClientExchangeCard.h"
@@ -459,6 +463,27 @@ private slots:
         TfrmClientPass d;
         d.setClientID("6");
         QCOMPARE(d.exec(), int(QDialog::Rejected));
+    }
+
+    // The member list prints its roll besides the standard list; every field it names is
+    // one of the list's columns.
+    void memberRollTemplate()
+    {
+        TestAccountSet set;
+        addMember("1", "8001", "王伟", "FCarNum,FMobile,FAddDate", {"粤A12345", "13800000001", "2025-03-01"});
+        QStringList names;
+        for (const auto& [name, tpl] : DefaultTemplates::forWindow("frmClientInfo")) names << name;
+        QCOMPARE(names, QStringList({MemberTemplates::kRollName, DefaultTemplates::kListName}));
+        TfrmClientInfo w;
+        w.show();
+        QString error;
+        const auto report = ReportEngine::prepare(
+            MemberTemplates::roll(), ReportData(ReportDataset::fromView("qryMain", *w.DBGridEh1->view()), w.windowTitle()), &error);
+        QVERIFY2(report, qPrintable(error));
+        const QStringList texts = report->pages.first().texts();
+        QVERIFY(texts.contains("8001") && texts.contains("粤A12345") && texts.contains("2025-03-01"));
+        QVERIFY(texts.contains("会员数：2"));
+        for (const QString& t : texts) QVERIFY2(!t.contains("#错误"), qPrintable(t));
     }
 
     // Pictures of the member list, both dialog pages and the card exchange in the demo shop.

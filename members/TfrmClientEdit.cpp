@@ -321,9 +321,12 @@ void TfrmClientEdit::load()
 {
     if (!m_table || m_row < 0) return;
     const RowSet& rows = m_table->rows();
+    const QString id = rows.value(m_row, QStringLiteral("FClientID")).toString();
+    // A member does not introduce itself.
+    const int self = cxDBLookupComboBox1->findData(id);
+    if (self > 0) cxDBLookupComboBox1->removeItem(self);
     for (const Binding& b : std::as_const(m_bindings)) setValueOf(b, rows.value(m_row, b.field));
     // The kept values of a saved member, and whether its card has a password (never the hash).
-    const QString id = rows.value(m_row, QStringLiteral("FClientID")).toString();
     const QList<QSqlRecord> kept = DM->OpenSQL(
         QStringLiteral("Select FCardMoney,FFirstMoney,FPayMoney,FAllMark,FFirstMark,"
                        "Case When COALESCE(FPassWork,'')<>'' Then 1 Else 0 End From Bs_ClientInfo Where FClientID=?"),

@@ -1,6 +1,7 @@
 // The member list, the member dialog, the card exchange and the password check, offscreen.
 #include "core/DataModule.h"
 #include "database/DemoData.h"
+#include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
 #include "members/DateBox.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -413,6 +415,53 @@ private slots:
         QVERIFY(codes(w).contains("C5-NEW"));
         QCOMPARE(value("FOldClientCode", "5"), QStringLiteral("C5"));
         QVERIFY(Members::verifyPassword("5", "New-2"));
+    }
+
+    // Enter walks the fields of both pages in order; a double click on the kind opens the
+    // kind selector and takes its choice, and closing it without one keeps the kind.
+    void enterAndKindPicker()
+    {
+        TestAccountSet set;
+        ScriptedPrompt prompt;
+        DM->AdoConn().exec("Insert Into Bs_ClientTypeInfo(FTypeID,FTypeCode,FTypeName) Values('1','01','个人客户'),('2','02','单位客户')");
+        QString choice = "2";
+        WindowRegistry::add({"TfrmSelCKind", {}, [&choice](QWidget* owner) -> QWidget* {
+                                 auto* d = new QDialog(owner);
+                                 QTimer::singleShot(0, d, [d, &choice] {
+                                     DM->SelID = choice;
+                                     d->accept();
+                                 });
+                                 return d;
+                             }});
+        TfrmClientInfo w;
+        w.show();
+        ModalScript script;
+        script.then([&](QWidget* m) {
+            auto* d = asDialog(m);
+            QCOMPARE(d->focusWidget(), static_cast<QWidget*>(d->TxtClientCode));
+            QTest::keyClick(d->TxtClientCode, Qt::Key_Return);
+            QCOMPARE(d->focusWidget(), static_cast<QWidget*>(d->TxtPass));
+            d->cxEnable->setFocus();
+            QTest::keyClick(d->cxEnable, Qt::Key_Return);
+            QCOMPARE(d->PageControl1->currentIndex(), 1);
+            QCOMPARE(d->focusWidget(), static_cast<QWidget*>(d->TxtCarNum));
+            d->TxtSafeKind->setFocus();
+            QTest::keyClick(d->TxtSafeKind, Qt::Key_Enter);
+            QCOMPARE(d->focusWidget(), static_cast<QWidget*>(d->btnSaveAdd));
+
+            QTest::mouseDClick(d->cxType->lineEdit(), Qt::LeftButton);
+            QCOMPARE(d->cxType->currentText(), QStringLiteral("单位客户"));
+            QCOMPARE(d->focusWidget(), static_cast<QWidget*>(d->TxtClientCode));
+            choice.clear();
+            QTest::mouseDClick(d->cxType->lineEdit(), Qt::LeftButton);
+            QCOMPARE(d->cxType->currentText(), QStringLiteral("单位客户"));
+            d->TxtClientName->setText("冯二");
+            chooseText(d->TxtType, "零售");
+            d->btnSaveExit->click();
+        });
+        w.act_Add->trigger();
+        QVERIFY(script.done());
+        QCOMPARE(DM->QueryValue("Select FClientTypeID From Bs_ClientInfo Where FClientName='冯二'"), QStringLiteral("2"));
     }
 
     // The exchange dialog without a member closes at once.

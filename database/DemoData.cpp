@@ -162,7 +162,8 @@ void fillMoreGoods(Database& db, const QString& stock)
         }
 }
 
-// Members with their cars; a few carry a card password and an opening balance.
+// Members with their cars; a few carry a card password and an opening balance. The
+// database derives the balance and the points from the opening values.
 void fillMembers(Database& db)
 {
     if (db.scalar("SELECT COUNT(*) FROM Bs_ClientInfo").toInt() > 1) return;
@@ -171,6 +172,7 @@ void fillMembers(Database& db)
     const char* brands[] = {"大众", "丰田", "本田", "日产", "别克", "福特", "吉利", "比亚迪", "长安", "宝马", "奥迪", "奔驰"};
     const char* models[] = {"朗逸", "卡罗拉", "思域", "轩逸", "英朗", "福克斯", "帝豪", "秦PLUS", "逸动", "3系", "A4L", "C级"};
     const char* colours[] = {"黑色", "白色", "银色", "红色", "蓝色", "灰色"};
+    const char* works[] = {"个体经营", "教师", "公司职员", "医生", "公务员", "司机", "工程师", "销售经理"};
     const QString letters = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ");
     QStringList levels;
     for (const QSqlRecord& r : db.rows("SELECT FTypeID FROM Bs_ClientType ORDER BY FTypeID")) levels << r.value(0).toString();
@@ -178,26 +180,41 @@ void fillMembers(Database& db)
     for (const QSqlRecord& r : db.rows("SELECT FTypeID FROM Bs_ClientTypeInfo WHERE FParentID IS NOT NULL ORDER BY FTypeID"))
         kinds << r.value(0).toString();
     const QString passwordHash = Passwords::hash(QStringLiteral("123456"));
+    QStringList ids;
     for (int i = 0; i < 300; ++i) {
+        const QString id = Sp_GetCode(db, "Bs_ClientInfo", "FClientID", 0);
         const QString name = QString::fromUtf8(surnames[i % 20]) + QString::fromUtf8(given[(i * 7) % 20]);
         const int b = (i * 5) % 12;
         const QString plate = QStringLiteral("粤%1%2%3").arg(letters.at(i % 6)).arg(letters.at((i * 11) % letters.size())).arg(10000 + i * 37 % 89999);
         const double opening = i % 5 == 0 ? 500.0 + (i % 4) * 500 : 0.0;
         const int points = (i * 37) % 3000;
         const QDate joined = QDate(2024, 1, 1).addDays((i * 3) % 700);
-        db.exec("INSERT INTO Bs_ClientInfo(FClientID,FClientCode,FClientName,FTypeID,FClientTypeID,FPassWork,FCardMoney,"
-                "FFirstMoney,FPayMoney,FFirstMark,FAllMark,FUseMark,FIsType,FIsPass,FEnable,FMobile,FAddress,FAddDate,"
-                "FCarNum,FCarBrand,FCarModel,FCarYear,FColourName,FBuyCarDate,FRunNum,FSeatNum,FNSDate,FBXDate,FInsurer)"
-                " VALUES(?,?,?,?,?,?,?,?,0,?,?,0,0,0,?,?,?,?,?,?,?,?,?,?,?,5,?,?,?)",
-                {Sp_GetCode(db, "Bs_ClientInfo", "FClientID", 0), QStringLiteral("8%1").arg(100001 + i), name,
+        const QDate born = QDate(1965, 3, 1).addDays((i * 97) % 12000);
+        // Every seventh member was introduced by an earlier one.
+        const QVariant introducer = i % 7 == 6 && !ids.isEmpty() ? QVariant(ids.at((i * 13) % ids.size())) : QVariant(QString());
+        db.exec("INSERT INTO Bs_ClientInfo(FClientID,FClientCode,FClientName,FTypeID,FClientTypeID,FPassWork,"
+                "FFirstMoney,FFirstMark,FIsType,FIsPass,FEnable,FCardID,FSRDate,FWork,FPhone,FMobile,FAddress,FAddDate,FInClientID,"
+                "FCarNum,FCarBrand,FCarModel,FCarYear,FColourName,FBuyCarDate,FCarOutDate,FEngineNum,FUnderpanNum,FRunNum,FSeatNum,"
+                "FMotorMan,FCCDate,FBizDate,FNSDate,FBXDate,FInsurer,FSafeKind)"
+                " VALUES(?,?,?,?,?,?,?,?,0,0,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,5,?,?,?,?,?,?,?)",
+                {id, QStringLiteral("8%1").arg(100001 + i), name,
                  levels.isEmpty() ? QStringLiteral("1") : levels.at(i % levels.size()),
                  kinds.isEmpty() ? QVariant(QString()) : QVariant(kinds.at(i % kinds.size())),
-                 i % 10 == 0 ? passwordHash : QString(), opening, opening, points, points, i % 50 == 49 ? 1 : 0,
+                 i % 10 == 0 ? passwordHash : QString(), opening, points, i % 50 == 49 ? 1 : 0,
+                 QStringLiteral("44010619%1%2").arg(born.toString("yyMMdd")).arg(1000 + i % 9000),
+                 born.toString(Qt::ISODate), QString::fromUtf8(works[i % 8]),
+                 i % 3 == 0 ? QStringLiteral("020-8%1").arg(3000000 + i * 4111 % 6999999) : QString(),
                  QStringLiteral("13%1").arg(800000000 + i * 7919 % 199999999), QStringLiteral("广州市天河区体育西路%1号").arg(i % 200 + 1),
-                 joined.toString(Qt::ISODate), plate, QString::fromUtf8(brands[b]), QString::fromUtf8(models[b]), 2012 + i % 13,
-                 QString::fromUtf8(colours[i % 6]), joined.addDays(-400).toString(Qt::ISODate), QString::number(10000 + i * 313 % 150000),
+                 joined.toString(Qt::ISODate), introducer, plate, QString::fromUtf8(brands[b]), QString::fromUtf8(models[b]), 2012 + i % 13,
+                 QString::fromUtf8(colours[i % 6]), joined.addDays(-400).toString(Qt::ISODate),
+                 QDate(2011 + i % 13, 1 + i % 12, 1).toString(Qt::ISODate),
+                 QStringLiteral("EA%1").arg(211000 + i * 17 % 788999), QStringLiteral("LSV%1").arg(10000000 + i * 7331 % 89999999),
+                 QString::number(10000 + i * 313 % 150000), name,
+                 QDate(2026, 12, 31).addDays(i % 300).toString(Qt::ISODate), QDate(2026, 12, 20).addDays(i % 200).toString(Qt::ISODate),
                  QDate(2027, 1, 1).addDays(i % 365).toString(Qt::ISODate), QDate(2026, 12, 20).addDays(i % 200).toString(Qt::ISODate),
-                 QString::fromUtf8(i % 2 ? "平安保险" : "人保财险")});
+                 QString::fromUtf8(i % 2 ? "平安保险" : "人保财险"),
+                 QString::fromUtf8(i % 4 ? "交强险、车损险、三者险" : "交强险")});
+        ids << id;
     }
 }
 

@@ -61,6 +61,12 @@ const QList<Effect>& Effects::all()
         // Quantities returned against each purchase line.
         {"buy_returned", "B_ReturnList", "B_ReturnMain", "B_BuyList", {{"FBillID", "S.FBuyBillID"}, {"FListID", "S.FBuyListID"}},
          "FReturnAmount", "S.FAmount", 1, {}, false, Effect::Kind::Sum, {}},
+        // A member's balance and points start from the opening values typed in the member
+        // dialog; the bills that move them add their own lines to these two values.
+        {"member_money", "Bs_ClientInfo", {}, "Bs_ClientInfo", {{"FClientID", "S.FClientID"}}, "FCardMoney", "S.FFirstMoney", 1,
+         {}, false, Effect::Kind::Sum, {}},
+        {"member_mark", "Bs_ClientInfo", {}, "Bs_ClientInfo", {{"FClientID", "S.FClientID"}}, "FAllMark", "S.FFirstMark", 1,
+         {}, false, Effect::Kind::Sum, {}},
     };
     return list;
 }

@@ -17,6 +17,17 @@ const QList<Reference>& References::all()
         {"Bs_ClientTypeInfo", "FTypeID", "Bs_ClientInfo", "FClientTypeID", "会员资料", {}},
         {"Bs_ClientTypeInfo", "FTypeID", "Bs_ClientTypeInfo", "FParentID", "下级类别", {}},
         {"Bs_ClientInfo", "FClientID", "Bs_ClientInfo", "FInClientID", "会员资料（介绍人）", {}},
+        // Bills naming a member; each counts once its table exists.
+        {"Bs_ClientInfo", "FClientID", "S_ClientMoney", "FClientID", "会员续费单", {}},
+        {"Bs_ClientInfo", "FClientID", "S_TimeMain", "FClientID", "计次收费单", {}},
+        {"Bs_ClientInfo", "FClientID", "S_SellTimeMain", "FClientID", "计次消费单", {}},
+        {"Bs_ClientInfo", "FClientID", "S_PosMain", "FClientID", "前台销售单", {}},
+        {"Bs_ClientInfo", "FClientID", "S_SellMain", "FClientID", "销售单", {}},
+        {"Bs_ClientInfo", "FClientID", "S_ReturnMain", "FClientID", "销售退货单", {}},
+        {"Bs_ClientInfo", "FClientID", "S_AccountPay", "FClientID", "收款单", {}},
+        {"Bs_ClientInfo", "FClientID", "WX_PrizeMain", "FClientID", "估价单", {}},
+        {"Bs_ClientInfo", "FClientID", "WX_ServiceMain", "FClientID", "维修单", {}},
+        {"Bs_ClientInfo", "FClientID", "WX_FootMain", "FClientID", "结算单", {}},
         {"Bs_ProviderInfo", "FProviderID", "Bs_GoodsInfo", "FProviderID", "商品资料", {}},
 
         // Purchasing.

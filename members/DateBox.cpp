@@ -1,0 +1,38 @@
+#include "members/DateBox.h"
+
+#include <QKeyEvent>
+
+namespace {
+const QDate kEmpty(1900, 1, 1);
+}
+
+DateBox::DateBox(QWidget* parent) : QDateEdit(parent)
+{
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    setCalendarPopup(true);
+    setMinimumDate(kEmpty);
+    setSpecialValueText(QStringLiteral(" "));
+    setDate(kEmpty);
+}
+
+QString DateBox::text() const { return date() == kEmpty ? QString() : date().toString(Qt::ISODate); }
+
+void DateBox::setText(const QString& day)
+{
+    const QDate d = QDate::fromString(day.left(10), Qt::ISODate);
+    setDate(d.isValid() && d > kEmpty ? d : kEmpty);
+}
+
+void DateBox::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Delete) {
+        setDate(kEmpty);
+        return;
+    }
+    // An empty field starts from today rather than from its blank value.
+    if (date() == kEmpty && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_Space)) {
+        setDate(QDate::currentDate());
+        return;
+    }
+    QDateEdit::keyPressEvent(e);
+}

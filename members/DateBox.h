@@ -1,0 +1,15 @@
+#pragma once
+#include <QDateEdit>
+
+// A date field that may be empty: empty shows blank, Delete empties it. Values are the
+// shop's day text "yyyy-mm-dd".
+class DateBox : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DateBox(QWidget* parent = nullptr);
+    QString text() const;           // "" when empty
+    void setText(const QString& day); // "" or an unreadable day: empty
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};

@@ -273,6 +273,11 @@ bool BillSession::save()
     } catch (const DbError&) {
         // Nothing was stored; the bill stays in edit state with its blank line back.
         m_lines->ensureBlankLine();
+        // Another workstation may have stored the same number meanwhile.
+        if (DM->QueryValue(QStringLiteral("select count(*) from %1 where FBillCode=? and FBillID<>?").arg(table),
+                           {header(kBillCode).toString().trimmed(), billID()})
+            != QLatin1String("0"))
+            return refuse(QStringLiteral("单号不能重复，请重新输入!"), kBillCode);
         Prompt::info(QStringLiteral("单据保存失败!"));
         return false;
     }

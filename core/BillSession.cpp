@@ -243,7 +243,6 @@ bool BillSession::save()
         return false;
     if (m_kind.confirmSave && !m_kind.confirmSave(*this)) return false;
 
-    const QString id = billID();
     m_lines->removeBlankLine();
     sumBillMoney();
     Database& db = DM->AdoConn();
@@ -281,11 +280,18 @@ bool BillSession::save()
         Prompt::info(QStringLiteral("单据保存失败!"));
         return false;
     }
+    // The saved bill stays the current one; the list is not read again.
+    if (m_adding) {
+        m_headers.append(m_buffer);
+        m_current = int(m_headers.size()) - 1;
+    } else {
+        m_headers[m_current] = m_buffer;
+    }
     m_editing = m_adding = false;
     m_buffer.clear();
     emit stateChanged(false);
+    emit currentChanged();
     Prompt::info(QStringLiteral("信息保存成功!"));
-    load(id);
     return true;
 }
 

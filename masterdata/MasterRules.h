@@ -55,6 +55,7 @@ struct MasterDialogDef {
     int formColumns = 1;
     QList<MasterField> fields; // in Enter order
     QStringList notes;         // lines of explanation under the fields
+    bool enterMoves = true;    // Enter moves to the next field
     EditRules rules;
     QString saveAddCaption = QStringLiteral("保存新增(&N)");
     QString saveExitCaption = QStringLiteral("保存退出(&S)");

@@ -247,7 +247,7 @@ void TMasterEditDialog::showEvent(QShowEvent* e)
 
 bool TMasterEditDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && m_def.enterMoves) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         QWidget* w = static_cast<QWidget*>(watched);
         if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget()); combo && combo->lineEdit() == w) w = combo;

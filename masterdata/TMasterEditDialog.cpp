@@ -224,6 +224,10 @@ void TMasterEditDialog::focusField(const QString& name)
 
 void TMasterEditDialog::showEvent(QShowEvent* e)
 {
+    // Heirs may have added controls after the size was fixed.
+    const QSize hint = sizeHint();
+    if (hint.width() > width() || hint.height() > height())
+        setFixedSize(std::max(width(), hint.width()), std::max(height(), hint.height()));
     TListEditDialog::showEvent(e);
     loadValues();
     RowSet* set = rows();

@@ -129,13 +129,14 @@ void TfrmGoodsInfo::load()
     const GoodsRules::Filter f = GoodsRules::byCategory(def().sql, {}, false);
     open(f.sql, f.params);
     for (const char* list : {"qryUnit", "qryColour", "qryProvider"}) DM->reopenLookup(QString::fromLatin1(list));
-    QSignalBlocker block(tv1);
+    m_loading = true;
     tv1->reload();
+    m_loading = false;
 }
 
 void TfrmGoodsInfo::tv1Change()
 {
-    if (!tv1->currentItem()) return;
+    if (m_loading || !tv1->currentItem()) return;
     const QString key = tv1->selectedKey();
     if (!tv1->isRootSelected() && key.isEmpty()) return; // a node whose category is gone
     const GoodsRules::Filter f = GoodsRules::byCategory(def().sql, key, cxDisplay->isChecked());

@@ -28,4 +28,5 @@ protected:
 
 private:
     void open(const QString& sql, const QVariantList& params);
+    bool m_loading = false;
 };

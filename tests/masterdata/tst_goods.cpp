@@ -17,6 +17,7 @@
 #include "tests/support/TestAccountSet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -364,7 +365,11 @@ private slots:
         w.cxQuery->clear();
         w.btnQuery->click();
         QCOMPARE(names(w).size(), 2);
-        QTest::keyClick(&w, Qt::Key_F6);
+        // F6 anywhere puts the focus into the search box.
+        QApplication::setActiveWindow(&w);
+        w.DBGridEh1->setFocus();
+        QTest::keyClick(w.DBGridEh1, Qt::Key_F6);
+        QVERIFY(w.cxQuery->hasFocus());
         QVERIFY(prompt.shown.isEmpty());
     }
 };

@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/LookupList.h"
+#include "database/Schema.h"
 #include "frameworks/grid/RowSet.h"
 #include "frameworks/list/TListWindow.h"
 #include "masterdata/LookupCombo.h"
@@ -114,6 +115,12 @@ void TMasterEditDialog::buildControls()
         w->setObjectName(f.name);
         w->installEventFilter(this);
         m_controls << w;
+        // Texts no longer than their columns.
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && f.kind == MasterField::Text && m_list) {
+            const TableDef* t = Schema::instance().table(m_list->def().table);
+            const ColumnDef* c = t ? t->column(f.field) : nullptr;
+            if (c && c->type == ColType::Text && c->size > 0) e->setMaxLength(c->size);
+        }
 
         QWidget* cell = w;
         if (!f.suffix.isEmpty()) {

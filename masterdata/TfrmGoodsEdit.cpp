@@ -67,8 +67,6 @@ const MasterDialogDef& TfrmGoodsEdit::definition()
 TfrmGoodsEdit::TfrmGoodsEdit(QWidget* owner) : TMasterEditDialog(definition(), owner)
 {
     setObjectName(QStringLiteral("frmGoodsEdit"));
-    static_cast<QLineEdit*>(field("cxGoodsCode"))->setMaxLength(20);
-    static_cast<QLineEdit*>(field("cxBarCode"))->setMaxLength(20);
     field("cxUnit")->setToolTip(QStringLiteral("双击增加新单位"));
     field("cxColour")->setToolTip(QStringLiteral("双击增加新颜色"));
     field("cxFoster")->setEnabled(false);

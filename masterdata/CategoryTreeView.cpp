@@ -1,5 +1,7 @@
 #include "masterdata/CategoryTreeView.h"
 
+#include "frameworks/ClientKindCommands.h"
+
 #include "core/Prompt.h"
 #include "masterdata/TfrmClientTypeInfoEdit.h"
 #include "masterdata/TfrmTypeEdit.h"
@@ -73,22 +75,30 @@ void CategoryTreeView::updateMenu()
     nDelete->setEnabled(category);
 }
 
-TCategoryEdit* CategoryTreeView::createDialog()
+namespace {
+TCategoryEdit* createDialog(CategoryRules::Kind kind, QWidget* parent)
 {
-    if (m_kind == CategoryRules::Kind::GoodsType) return new TfrmTypeEdit(this);
-    return new TfrmClientTypeInfoEdit(this);
+    if (kind == CategoryRules::Kind::GoodsType) return new TfrmTypeEdit(parent);
+    return new TfrmClientTypeInfoEdit(parent);
 }
 
-bool CategoryTreeView::newCategory()
+QTreeWidgetItem* selectedNonRoot(QTreeWidget* tree)
 {
-    QTreeWidgetItem* node = currentItem() ? currentItem() : root();
-    if (!CategoryRules::prepareAdd(m_kind)) return false;
-    std::unique_ptr<TCategoryEdit> dlg(createDialog());
+    QTreeWidgetItem* node = tree->currentItem();
+    return node && node != tree->topLevelItem(0) ? node : nullptr;
+}
+} // namespace
+
+bool CategoryCommands::add(QTreeWidget* tree, CategoryRules::Kind kind)
+{
+    QTreeWidgetItem* node = tree->currentItem() ? tree->currentItem() : tree->topLevelItem(0);
+    if (!node || !CategoryRules::prepareAdd(kind)) return false;
+    std::unique_ptr<TCategoryEdit> dlg(createDialog(kind, tree));
     dlg->setWindowTitle(dlg->windowTitle() + QStringLiteral("--增加"));
     dlg->Mode = QStringLiteral("Add");
     if (dlg->exec() != mrOk) return false;
-    if (!CategoryRules::insert(m_kind, node->text(0))) return false;
-    const QString name = CategoryRules::slotValues(m_kind)[CategoryRules::Name];
+    if (!CategoryRules::insert(kind, node->text(0))) return false;
+    const QString name = CategoryRules::slotValues(kind)[CategoryRules::Name];
     const bool unloaded = node->childCount() > 0 && node->child(0)->text(0) == CategoryTree::kPlaceholder;
     if (!unloaded) {
         // Loaded already: the new node joins, itself with a placeholder to be filled later.
@@ -99,34 +109,66 @@ bool CategoryTreeView::newCategory()
     return true;
 }
 
-bool CategoryTreeView::renameCategory()
+bool CategoryCommands::rename(QTreeWidget* tree, CategoryRules::Kind kind)
 {
-    if (isRootSelected()) return false;
-    QTreeWidgetItem* node = currentItem();
-    if (!CategoryRules::prepareEdit(m_kind, node->text(0))) return false;
-    std::unique_ptr<TCategoryEdit> dlg(createDialog());
+    QTreeWidgetItem* node = selectedNonRoot(tree);
+    if (!node || !CategoryRules::prepareEdit(kind, node->text(0))) return false;
+    std::unique_ptr<TCategoryEdit> dlg(createDialog(kind, tree));
     dlg->setWindowTitle(dlg->windowTitle() + QStringLiteral("--修改"));
     dlg->Mode = QStringLiteral("Edit");
     if (dlg->exec() != mrOk) return false;
-    if (!CategoryRules::update(m_kind)) return false;
-    node->setText(0, CategoryRules::slotValues(m_kind)[CategoryRules::Name]);
+    if (!CategoryRules::update(kind)) return false;
+    node->setText(0, CategoryRules::slotValues(kind)[CategoryRules::Name]);
     return true;
 }
 
-bool CategoryTreeView::deleteCategory()
+bool CategoryCommands::remove(QTreeWidget* tree, CategoryRules::Kind kind)
 {
-    if (isRootSelected()) return false;
-    QTreeWidgetItem* node = currentItem();
+    QTreeWidgetItem* node = selectedNonRoot(tree);
+    if (!node) return false;
     const QString name = node->text(0);
-    const QString refusal = CategoryRules::deleteRefusal(m_kind, name);
+    const QString refusal = CategoryRules::deleteRefusal(kind, name);
     if (!refusal.isEmpty()) {
         Prompt::hint(refusal);
         return false;
     }
     if (!Prompt::ask(QStringLiteral("系统提示"), QStringLiteral("是否删除该类别?"))) return false;
-    if (!CategoryRules::remove(m_kind, name)) return false;
-    QTreeWidgetItem* parent = node->parent();
-    setCurrentItem(parent);
+    if (!CategoryRules::remove(kind, name)) return false;
+    tree->setCurrentItem(node->parent());
     delete node;
     return true;
 }
+
+void CategoryCommands::attachMenu(QTreeWidget* tree, CategoryRules::Kind kind)
+{
+    if (tree->property("qarvoCategoryCommands").toBool()) return;
+    tree->setProperty("qarvoCategoryCommands", true);
+    auto* menu = new QMenu(tree);
+    menu->setObjectName(QStringLiteral("pmTreeView"));
+    QAction* add = menu->addAction(QStringLiteral("新建类别"));
+    QAction* rename = menu->addAction(QStringLiteral("重命名"));
+    QAction* remove = menu->addAction(QStringLiteral("删除类别"));
+    QObject::connect(add, &QAction::triggered, tree, [tree, kind] { CategoryCommands::add(tree, kind); });
+    QObject::connect(rename, &QAction::triggered, tree, [tree, kind] { CategoryCommands::rename(tree, kind); });
+    QObject::connect(remove, &QAction::triggered, tree, [tree, kind] { CategoryCommands::remove(tree, kind); });
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(tree, &QWidget::customContextMenuRequested, tree, [tree, menu, rename, remove](const QPoint& pos) {
+        if (QTreeWidgetItem* item = tree->itemAt(pos)) tree->setCurrentItem(item);
+        const bool onNode = selectedNonRoot(tree) != nullptr;
+        rename->setEnabled(onNode);
+        remove->setEnabled(onNode);
+        menu->popup(tree->viewport()->mapToGlobal(pos));
+    });
+}
+
+bool CategoryTreeView::newCategory() { return CategoryCommands::add(this, m_kind); }
+bool CategoryTreeView::renameCategory() { return CategoryCommands::rename(this, m_kind); }
+bool CategoryTreeView::deleteCategory() { return CategoryCommands::remove(this, m_kind); }
+
+// The member list's kind tree gets the same commands.
+namespace {
+const bool clientKindCommands = (ClientKindCommands::setInstaller([](QTreeWidget* tree, QWidget*) {
+                                     CategoryCommands::attachMenu(tree, CategoryRules::Kind::ClientKind);
+                                 }),
+                                 true);
+} // namespace

@@ -4,7 +4,15 @@
 #include <QTreeWidget>
 
 class QMenu;
-class TCategoryEdit;
+
+// The three tree commands on any category tree (the member list's kind tree uses them too).
+namespace CategoryCommands {
+bool add(QTreeWidget* tree, CategoryRules::Kind kind);
+bool rename(QTreeWidget* tree, CategoryRules::Kind kind);
+bool remove(QTreeWidget* tree, CategoryRules::Kind kind);
+// A popup menu "新建类别", "重命名", "删除类别" on a plain tree; once per tree.
+void attachMenu(QTreeWidget* tree, CategoryRules::Kind kind);
+} // namespace CategoryCommands
 
 // A category tree (goods categories or member kinds) with its popup menu `pmTreeView`:
 // "新建类别" under the selected node, "重命名" and "删除类别" (not on the root). The root
@@ -39,7 +47,6 @@ public:
     bool deleteCategory();
 
 private:
-    TCategoryEdit* createDialog();
     void updateMenu();
 
     CategoryRules::Kind m_kind;

@@ -7,7 +7,7 @@
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
 #include "printing/DefaultTemplates.h"
-#include "members/ClientKindCommands.h"
+#include "frameworks/ClientKindCommands.h"
 #include "members/MemberRules.h"
 #include "members/MemberTemplates.h"
 #include "members/TfrmClientEdit.h"

@@ -1,4 +1,4 @@
-#include "members/ClientKindCommands.h"
+#include "frameworks/ClientKindCommands.h"
 
 namespace {
 ClientKindCommands::Installer& installer()

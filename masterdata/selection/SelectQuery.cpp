@@ -11,18 +11,18 @@ SearchFilter enabledOnly(const SelectDialogDef& def, bool showDisabled)
 }
 } // namespace
 
-SearchFilter SelectQuery::search(const SelectDialogDef& def, const QString& base, const QString& text, bool showDisabled)
+SearchFilter SelectQuery::search(const SelectDialogDef& def, const SearchFilter& base, const QString& text, bool showDisabled)
 {
-    SearchFilter f = SearchFilter::raw(base);
+    SearchFilter f = base;
     f += SearchFilter::like(DM->AdoConn().dialect(), def.searchColumns, text);
     f += enabledOnly(def, showDisabled);
     f.sql += def.orderBy;
     return f;
 }
 
-SearchFilter SelectQuery::category(const SelectDialogDef& def, const QString& base, const QString& nodeName, bool showDisabled)
+SearchFilter SelectQuery::category(const SelectDialogDef& def, const SearchFilter& base, const QString& nodeName, bool showDisabled)
 {
-    SearchFilter f = SearchFilter::raw(base);
+    SearchFilter f = base;
     f += enabledOnly(def, showDisabled);
     const QString name = nodeName.trimmed();
     if (def.tree != SelectDialogDef::Tree::None && !def.treeColumn.isEmpty() && name != CategoryTree::kRoot)

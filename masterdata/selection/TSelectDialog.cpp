@@ -25,7 +25,7 @@
 #include <QVBoxLayout>
 
 TSelectDialog::TSelectDialog(const SelectDialogDef& def, const SelectMaintenance& maintenance, QWidget* owner)
-    : TfrmAllFormParent(owner), m_def(def), m_maintenance(maintenance)
+    : TfrmAllFormParent(owner), m_def(def), m_maintenance(maintenance), m_base(std::make_unique<SearchFilter>())
 {
     setObjectName(def.windowKey.isEmpty() ? QStringLiteral("frmSelect") : def.windowKey);
     setWindowTitle(def.caption);
@@ -101,13 +101,19 @@ TSelectDialog::TSelectDialog(const SelectDialogDef& def, const SelectMaintenance
 
 TSelectDialog::~TSelectDialog() = default;
 
+SearchFilter TSelectDialog::callerConditions() const { return {}; }
+
+QString TSelectDialog::baseText() const { return m_base->sql; }
+
 void TSelectDialog::showEvent(QShowEvent* e)
 {
     TfrmAllFormParent::showEvent(e);
     if (m_shown) return;
     m_shown = true;
     if (!m_def.rightsModule.isEmpty()) ApplyToolbarRights(toolbarActions(), DM->CurRoleID, m_def.rightsModule);
-    m_base = m_def.baseSql + callerConditions();
+    SearchFilter base = SearchFilter::raw(m_def.baseSql);
+    base += callerConditions();
+    *m_base = base;
     if (tv1) {
         tv1->blockSignals(true);
         QTreeWidgetItem* root = CategoryTree::reset(
@@ -135,13 +141,13 @@ void TSelectDialog::open(const SearchFilter& filter)
 void TSelectDialog::btnQueryClick()
 {
     if (!m_shown) return;
-    open(SelectQuery::search(m_def, m_base, cxQuery->text(), cxDisplay && cxDisplay->isChecked()));
+    open(SelectQuery::search(m_def, *m_base, cxQuery->text(), cxDisplay && cxDisplay->isChecked()));
 }
 
 void TSelectDialog::showNode(QTreeWidgetItem* node)
 {
     if (!node || node->text(0) == CategoryTree::kPlaceholder) return;
-    open(SelectQuery::category(m_def, m_base, node->text(0), cxDisplay && cxDisplay->isChecked()));
+    open(SelectQuery::category(m_def, *m_base, node->text(0), cxDisplay && cxDisplay->isChecked()));
 }
 
 void TSelectDialog::chooseRow(int sourceRow)

@@ -27,7 +27,7 @@ public:
 
     const SelectDialogDef& def() const { return m_def; }
     // The base text as saved on show, with the caller's conditions.
-    QString baseText() const { return m_base; }
+    QString baseText() const;
 
     QLabel* lblQuery;
     QLineEdit* cxQuery;
@@ -54,7 +54,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
     // Narrows the base text for the caller (goods offered, warehouse).
-    virtual QString callerConditions() const { return {}; }
+    virtual SearchFilter callerConditions() const;
     // Loads the list on show; the search with the current text by default.
     virtual void openList() { btnQueryClick(); }
     virtual void choose(int sourceRow) = 0;
@@ -71,6 +71,6 @@ private:
     SelectMaintenance m_maintenance;
     std::unique_ptr<ListTable> m_table;
     QWidget* m_searchBar;
-    QString m_base;
+    std::unique_ptr<SearchFilter> m_base;
     bool m_shown = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/GoodsPick.h"
+#include "core/SearchFilter.h"
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/DisplayFormat.h"
@@ -99,7 +100,7 @@ void TfrmSelGoods::setCallerKey(const QString& callerKey)
     btnSelectAll->setVisible(rule.selectAll);
 }
 
-QString TfrmSelGoods::callerConditions() const { return GoodsPick::ruleFor(m_callerKey).offerCondition(); }
+SearchFilter TfrmSelGoods::callerConditions() const { return SearchFilter::raw(GoodsPick::ruleFor(m_callerKey).offerCondition()); }
 
 void TfrmSelGoods::showEvent(QShowEvent* e)
 {

@@ -29,7 +29,7 @@ public:
     QVariant discountBox() const;
 
 protected:
-    QString callerConditions() const override;
+    SearchFilter callerConditions() const override;
     void showEvent(QShowEvent* e) override;
     void choose(int sourceRow) override;
     void currentRowChanged(int sourceRow) override;

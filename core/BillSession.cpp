@@ -243,7 +243,6 @@ bool BillSession::save()
         return false;
     if (m_kind.confirmSave && !m_kind.confirmSave(*this)) return false;
 
-    const QString id = billID();
     m_lines->removeBlankLine();
     sumBillMoney();
     Database& db = DM->AdoConn();
@@ -273,14 +272,26 @@ bool BillSession::save()
     } catch (const DbError&) {
         // Nothing was stored; the bill stays in edit state with its blank line back.
         m_lines->ensureBlankLine();
+        // Another workstation may have stored the same number meanwhile.
+        if (DM->QueryValue(QStringLiteral("select count(*) from %1 where FBillCode=? and FBillID<>?").arg(table),
+                           {header(kBillCode).toString().trimmed(), billID()})
+            != QLatin1String("0"))
+            return refuse(QStringLiteral("单号不能重复，请重新输入!"), kBillCode);
         Prompt::info(QStringLiteral("单据保存失败!"));
         return false;
+    }
+    // The saved bill stays the current one; the list is not read again.
+    if (m_adding) {
+        m_headers.append(m_buffer);
+        m_current = int(m_headers.size()) - 1;
+    } else {
+        m_headers[m_current] = m_buffer;
     }
     m_editing = m_adding = false;
     m_buffer.clear();
     emit stateChanged(false);
+    emit currentChanged();
     Prompt::info(QStringLiteral("信息保存成功!"));
-    load(id);
     return true;
 }
 

@@ -266,6 +266,20 @@ void DemoData::fill(Database& db, const QString& userPassword)
 
     fillPartners(db);
     fillMoreGoods(db, mainStock);
+    // Makers of the parts, by category.
+    const QList<QPair<const char*, QStringList>> makers = {
+        {"广州嘉力润滑油有限公司", {"机油"}},
+        {"上海博世汽车配件有限公司", {"滤清器", "刹车系统", "汽车配件"}},
+        {"深圳安驰轮胎贸易公司", {"轮胎"}},
+        {"杭州瓦尔塔蓄电池经销部", {"电瓶"}},
+        {"中山雨净雨刮器厂", {"雨刮"}},
+        {"东莞美途汽车用品厂", {"美容用品"}},
+    };
+    for (const auto& [maker, types] : makers)
+        for (const QString& type : types)
+            db.exec("UPDATE Bs_GoodsInfo SET FProviderID=(SELECT FProviderID FROM Bs_ProviderInfo WHERE FProviderName=?)"
+                    " WHERE FProviderID IS NULL AND FTypeID=(SELECT FTypeID FROM Bs_Type WHERE FTypeName=?)",
+                    {QString::fromUtf8(maker), type});
     fillMembers(db);
 
     // Two further roles with their users: a cashier at the front counter and a service manager.

@@ -46,6 +46,10 @@ const QList<Reference>& References::all()
         {"Bs_Employee", "FEmployeeID", "B_BuyMain", "FUserName", "采购单", {}, "FName"},
         {"Bs_Employee", "FEmployeeID", "B_ReturnMain", "FUserName", "采购退货单", {}, "FName"},
         {"Bs_Employee", "FEmployeeID", "B_AccountPay", "FUserName", "付款单", {}, "FName"},
+        // Bills keep the handling employee by name.
+        {"Bs_Employee", "FName", "B_BuyMain", "FUserName", "采购单", {}},
+        {"Bs_Employee", "FName", "B_ReturnMain", "FUserName", "采购退货单", {}},
+        {"Bs_Employee", "FName", "B_AccountPay", "FUserName", "付款单", {}},
     };
     return refs;
 }

@@ -69,7 +69,7 @@ QStringList Schema::createIndexSql(const TableDef& t) const
 {
     QStringList out;
     for (const IndexDef& ix : t.indexes) {
-        const QString name = QStringLiteral("ix_%1_%2").arg(t.name, ix.columns.join('_'));
+        const QString name = QStringLiteral("%1_%2_%3").arg(ix.unique ? "ux" : "ix", t.name, ix.columns.join('_'));
         out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), name, t.name, ix.columns.join(','));
     }

@@ -56,7 +56,7 @@ class Schema {
 public:
     // Raised whenever a table or column is added; an account set with a lower
     // version is upgraded by QarvoSetup.
-    static constexpr int kVersion = 5;
+    static constexpr int kVersion = 7;
 
     static const Schema& instance();
 

@@ -2,8 +2,11 @@
 #include "core/DataModule.h"
 #include "frameworks/DemoSteps.h"
 #include "purchasing/PurchaseKinds.h"
+#include "purchasing/ReturnTakeOver.h"
 
-// A month of purchases from the demo providers, and one return, so that the demo shop has
+#include <QDate>
+
+// Three months of purchases from the demo providers and a few returns, so that the demo shop has
 // stock, cost prices and bills to look at.
 namespace {
 void fillPurchases()
@@ -16,9 +19,11 @@ void fillPurchases()
     if (providers.isEmpty() || goods.isEmpty()) return;
     BillSession bill(PurchaseKinds::buy());
     bill.load();
-    QString firstBill;
+    QStringList bills;
+    const QDate today = QDate::fromString(DM->GetServerDate(), Qt::ISODate);
     for (int b = 0; b < 8; ++b) {
         bill.add();
+        bill.setHeader(QStringLiteral("FBillDate"), today.addDays(-12 * (7 - b)).toString(Qt::ISODate));
         bill.setHeader(QStringLiteral("FProviderID"), providers.at(b % providers.size()).value(0));
         if (!staff.isEmpty()) bill.setHeader(QStringLiteral("FUserName"), staff.at(b % staff.size()).value(0));
         bill.setHeader(QStringLiteral("FRemark"), QStringLiteral("月初备货"));
@@ -28,17 +33,25 @@ void fillPurchases()
             bill.lines().setValue(row, QStringLiteral("FAmount"), 5 + (b + l) % 20);
         }
         if (!bill.save()) return;
-        if (firstBill.isEmpty()) firstBill = bill.billID();
+        bills << bill.billID();
     }
-    // One return of a single line of the first purchase.
+    // A few returns, each of one line of an earlier purchase, taken over as the return window does.
     BillSession ret(PurchaseKinds::buyReturn());
     ret.load();
-    ret.add();
-    ret.setHeader(QStringLiteral("FProviderID"), providers.first().value(0));
-    ret.setHeader(QStringLiteral("FRemark"), QStringLiteral("包装破损退回"));
-    const QSqlRecord line = DM->OpenSQL(QStringLiteral("SELECT FGoodsCode FROM B_BuyList WHERE FBillID=? ORDER BY FListID"),
-                                        {firstBill}).value(0);
-    if (ret.enterCode(0, QStringLiteral("商品编号"), line.value(0).toString())) ret.save();
+    for (int r = 0; r < 3; ++r) {
+        const QString purchase = bills.at(r * 2);
+        ret.add();
+        ret.setHeader(QStringLiteral("FProviderID"), DM->QueryValue(QStringLiteral("SELECT FProviderID FROM B_BuyMain WHERE FBillID=?"), {purchase}));
+        ret.setHeader(QStringLiteral("FBillDate"), today.addDays(-12 * (6 - r * 2)).toString(Qt::ISODate));
+        ret.setHeader(QStringLiteral("FRemark"), QStringLiteral("包装破损退回"));
+        QSqlRecord line = ReturnTakeOver::purchaseLines(purchase).value(r);
+        if (line.isEmpty() || !ReturnTakeOver::takeLine(ret, line, true)) {
+            ret.cancel();
+            continue;
+        }
+        ret.lines().setValue(0, QStringLiteral("FAmount"), 1 + r);
+        ret.save();
+    }
 }
 } // namespace
 

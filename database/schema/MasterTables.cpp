@@ -19,7 +19,7 @@ void declareMasterTables(Schema& s)
     s.add({"Bs_Type",
            {key("FTypeID"), text("FTypeCode", 20), key("FParentID"), text("FTypeName", 100),
             text("FEnglishName", 100), text("FRemark", 200)},
-           {"FTypeID"}, {{{"FTypeName"}, true}, {{"FParentID"}, false}}});
+           {"FTypeID"}, {{{"FTypeName"}, true}, {{"FTypeCode"}, true}, {{"FParentID"}, false}}});
 
     s.add({"Bs_GoodsInfo",
            {key("FGoodsID"), text("FGoodsCode", 20), text("FBarCode", 20), text("FGoodsName", 100),

@@ -33,7 +33,7 @@ void declarePartnerTables(Schema& s)
     s.add({"Bs_ClientTypeInfo",
            {key("FTypeID"), text("FTypeCode", 20), key("FParentID"), text("FTypeName", 100), text("FEnglishName", 100),
             text("FRemark", 200)},
-           {"FTypeID"}, {{{"FTypeName"}, true}, {{"FParentID"}, false}}});
+           {"FTypeID"}, {{{"FTypeName"}, true}, {{"FTypeCode"}, true}, {{"FParentID"}, false}}});
 
     s.add({"Bs_BankInfo",
            {key("FBankID"), text("FBankCode", 20), text("FBankName", 100), real("FFirstMoney", "0"), text("FRemark", 200)},

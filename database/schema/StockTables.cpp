@@ -10,7 +10,7 @@ void declareStockTables(Schema& s)
     const QList<ColumnDef> line = {key("FBillID"), integer("FListID"), text("FBarCode", 20), key("FGoodsID"),
                                    text("FGoodsCode", 20), key("FUnitID"), key("FColourID"), real("FAmount", "0"),
                                    real("FPrice", "0"), real("FDiscount"), real("FAllMoney", "0"), text("FRemark", 200)};
-    const QList<IndexDef> headerIndexes = {{{"FBillCode"}, false}, {{"FBillDate"}, false}};
+    const QList<IndexDef> headerIndexes = {{{"FBillCode"}, true}, {{"FBillDate"}, false}};
     const QList<IndexDef> lineIndexes = {{{"FGoodsID"}, false}};
 
     s.add({"C_StockInitMain", header + QList<ColumnDef>{flag("FAuditing")}, {"FBillID"}, headerIndexes});

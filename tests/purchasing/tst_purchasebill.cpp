@@ -321,6 +321,32 @@ private slots:
         QVERIFY(AccountSet::check(DM->AdoConn()).isEmpty());
     }
 
+    void numberTakenMeanwhileIsRefusedAtCommit()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        BillKind kind = PurchaseKinds::buy();
+        // Another workstation stores the same number after the checks, before the commit.
+        auto other = set.connect();
+        kind.confirmSave = [&other](BillSession& bill) {
+            other->exec("INSERT INTO B_BuyMain(FBillID,FBillCode,FBillDate) VALUES('OTHER',?,?)",
+                        {bill.header("FBillCode"), bill.header("FBillDate")});
+            return true;
+        };
+        BillSession bill(kind);
+        bill.load();
+        bill.add();
+        bill.setHeader("FProviderID", "p1");
+        bill.enterCode(0, "商品编号", "0001");
+        prompt.expect("单号不能重复，请重新输入!");
+        QVERIFY(!bill.save());
+        QCOMPARE(bill.focusField(), QString("FBillCode"));
+        QVERIFY(bill.isEditing());
+        QCOMPARE(bill.lines().lineCount(), 2); // the line and the blank line are still there
+        QCOMPARE(DM->QueryValue("SELECT COUNT(*) FROM B_BuyList"), QString("0"));
+    }
+
     void cancelDropsEverything()
     {
         TestAccountSet set;

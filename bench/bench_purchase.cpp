@@ -1,0 +1,140 @@
+// A large shop: 20 000 goods, 3 warehouses, 300 000 purchase lines (3 000 bills this month).
+// Times saving a 20-line purchase with the stock check (p50, p95), opening the purchase window
+// on the month, and code entry of one line.
+//
+//   bench_purchase [--pg "host=… dbname=…"] [--goods N] [--lines N]
+//
+// With --pg the named database is emptied and filled. Figures only; no pass or fail.
+#include "core/BillSession.h"
+#include "core/DataModule.h"
+#include "core/Prompt.h"
+#include "database/AccountSet.h"
+#include "purchasing/PurchaseKinds.h"
+#include "purchasing/TfrmBuyMain.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+class QuietPrompt : public Prompt {
+public:
+    Answer show(const QString&, const QString&, Icon, Buttons b) override { return b == YesNoButtons ? Yes : Ok; }
+};
+
+double percentile(QList<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(std::min<int>(v.size() - 1, int(p * v.size())));
+}
+
+void generate(Database& db, int goods, int lines)
+{
+    QElapsedTimer t;
+    t.start();
+    Database::Transaction tx(db);
+    db.exec("INSERT INTO Bs_Unit(FUnitID,FChUnitName) VALUES('u1','个')");
+    for (int s = 1; s <= 3; ++s)
+        db.exec("INSERT INTO Bs_StockInfo(FStockID,FStockName) VALUES(?,?)", {QString("s%1").arg(s), QString("仓库%1").arg(s)});
+    db.exec("INSERT INTO Bs_ProviderInfo(FProviderID,FProviderCode,FProviderName) VALUES('p1','001','供货商')");
+    for (int g = 1; g <= goods; ++g)
+        db.exec("INSERT INTO Bs_GoodsInfo(FGoodsID,FGoodsCode,FBarCode,FGoodsName,FUnitID,FStockID,FProperty,FBuyPrice)"
+                " VALUES(?,?,?,?,'u1',?,1,?)",
+                {QString::number(g), QString("G%1").arg(g, 6, 10, QChar('0')), QString("69%1").arg(g, 10, 10, QChar('0')),
+                 QString("商品%1").arg(g), QString("s%1").arg(g % 3 + 1), 10 + g % 90});
+    const QDate today = QDate::currentDate();
+    const int bills = lines / 20;
+    for (int b = 0; b < bills; ++b) {
+        // The last 3 000 bills fall in this month, the others in the two years before.
+        const QDate day = b >= bills - 3000 ? QDate(today.year(), today.month(), 1).addDays(b % 28 % today.day())
+                                            : today.addDays(-40 - (b % 700));
+        const QString id = QString("BM%1").arg(b, 8, 10, QChar('0'));
+        db.exec("INSERT INTO B_BuyMain(FBillID,FBillCode,FBillDate,FMakeTime,FProviderID,FPayMoney) VALUES(?,?,?,?,'p1',0)",
+                {id, id, day.toString(Qt::ISODate), day.toString(Qt::ISODate) + " 09:00:00"});
+        for (int l = 1; l <= 20; ++l) {
+            const int g = (b * 20 + l * 37) % goods + 1;
+            db.exec("INSERT INTO B_BuyList(FBillID,FListID,FGoodsID,FGoodsCode,FUnitID,FColourID,FStockID,FAmount,FPrice,FAllMoney)"
+                    " VALUES(?,?,?,?,'u1','',?,?,?,?)",
+                    {id, l, QString::number(g), QString("G%1").arg(g, 6, 10, QChar('0')), QString("s%1").arg(g % 3 + 1), 5.0,
+                     10.0, 50.0});
+        }
+    }
+    tx.commit();
+    std::printf("generated %d goods, %d lines in %.1f s\n", goods, bills * 20, t.elapsed() / 1000.0);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QString pg;
+    int goods = 20000, lines = 300000;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const QString a = argv[i];
+        if (a == "--pg") pg = argv[i + 1];
+        else if (a == "--goods") goods = QString(argv[i + 1]).toInt();
+        else if (a == "--lines") lines = QString(argv[i + 1]).toInt();
+    }
+    QTemporaryDir dir;
+    ConnectionSettings settings = pg.isEmpty() ? ConnectionSettings::sqlite(dir.filePath("bench.db"))
+                                               : ConnectionSettings::fromConninfo(pg);
+    {
+        Database db(settings);
+        QString error;
+        if (!db.open(&error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        if (!pg.isEmpty()) db.exec("DROP SCHEMA public CASCADE; CREATE SCHEMA public");
+        AccountSet::createOrUpgrade(db, "pw");
+        generate(db, goods, lines);
+        if (!pg.isEmpty()) db.exec("ANALYZE");
+    }
+    auto conn = std::make_unique<Database>(settings);
+    conn->open();
+    TDM::createFor(std::move(conn));
+    DM->CurUserID = DM->CurRoleID = "1";
+    QuietPrompt quiet;
+    Prompt::install(&quiet);
+    std::printf("backend: %s\n", pg.isEmpty() ? "SQLite" : "PostgreSQL");
+
+    QList<double> saves, entries;
+    QElapsedTimer t;
+    BillSession bill(PurchaseKinds::buy());
+    bill.load();
+    for (int run = 0; run < 30; ++run) {
+        bill.add();
+        bill.setHeader("FProviderID", "p1");
+        for (int l = 0; l < 20; ++l) {
+            const int row = bill.lines().lineCount() - 1;
+            t.start();
+            bill.enterCode(row, "商品编号", QString("G%1").arg((run * 20 + l) * 13 % goods + 1, 6, 10, QChar('0')));
+            entries << t.nsecsElapsed() / 1e6;
+        }
+        t.start();
+        bill.save();
+        saves << t.nsecsElapsed() / 1e6;
+    }
+    std::printf("save 20-line purchase:  p50 %7.1f ms  p95 %7.1f ms\n", percentile(saves, 0.5), percentile(saves, 0.95));
+    std::printf("code entry of a line:   p50 %7.1f ms  p95 %7.1f ms\n", percentile(entries, 0.5), percentile(entries, 0.95));
+
+    QList<double> opens;
+    for (int i = 0; i < 5; ++i) {
+        t.start();
+        TfrmBuyMain window;
+        window.show();
+        QApplication::processEvents();
+        opens << t.nsecsElapsed() / 1e6;
+    }
+    std::printf("open purchase window:   p50 %7.1f ms  (bills this month: %s)\n", percentile(opens, 0.5),
+                qPrintable(DM->QueryValue("SELECT COUNT(*) FROM B_BuyMain WHERE FBillDate>=?",
+                                          {QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).toString(Qt::ISODate)})));
+    Prompt::install(nullptr);
+    TDM::destroy();
+    return 0;
+}

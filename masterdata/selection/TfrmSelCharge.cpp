@@ -2,6 +2,8 @@
 
 #include "core/DataModule.h"
 #include "frameworks/WindowRegistry.h"
+#include "masterdata/MasterRules.h"
+#include "masterdata/TfrmChargeInfo.h"
 #include "frameworks/grid/RowSet.h"
 #include "masterdata/selection/LinePicks.h"
 #include "masterdata/selection/SelectionCallers.h"
@@ -61,4 +63,10 @@ void TfrmSelCharge::done(int r)
     DM->reopenLookup(QStringLiteral("qryCharge"));
 }
 
-SelectMaintenance TfrmSelCharge::chargeMaintenance() { return {}; }
+SelectMaintenance TfrmSelCharge::chargeMaintenance()
+{
+    SelectMaintenance m;
+    m.list = &TfrmChargeInfo::definition();
+    m.remove = [](ListTable& table, int row) { return MasterRules::remove(TfrmChargeInfo::deleteRules(), table, row); };
+    return m;
+}

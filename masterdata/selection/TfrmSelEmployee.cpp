@@ -2,6 +2,8 @@
 
 #include "core/DataModule.h"
 #include "frameworks/WindowRegistry.h"
+#include "masterdata/MasterRules.h"
+#include "masterdata/TfrmEmployeeInfo.h"
 #include "frameworks/grid/RowSet.h"
 #include "masterdata/selection/LinePicks.h"
 #include "masterdata/selection/SelectionCallers.h"
@@ -45,4 +47,10 @@ void TfrmSelEmployee::choose(int sourceRow)
     close();
 }
 
-SelectMaintenance TfrmSelEmployee::employeeMaintenance() { return {}; }
+SelectMaintenance TfrmSelEmployee::employeeMaintenance()
+{
+    SelectMaintenance m;
+    m.list = &TfrmEmployeeInfo::definition();
+    m.remove = [](ListTable& table, int row) { return MasterRules::remove(TfrmEmployeeInfo::deleteRules(), table, row); };
+    return m;
+}

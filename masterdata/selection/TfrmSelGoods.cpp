@@ -4,6 +4,8 @@
 #include "core/GoodsPick.h"
 #include "core/SearchFilter.h"
 #include "frameworks/WindowRegistry.h"
+#include "masterdata/MasterRules.h"
+#include "masterdata/TfrmGoodsInfo.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/DisplayFormat.h"
 #include "frameworks/grid/RowSet.h"
@@ -167,4 +169,10 @@ bool TfrmSelGoods::eventFilter(QObject* watched, QEvent* event)
     return TSelectDialog::eventFilter(watched, event);
 }
 
-SelectMaintenance TfrmSelGoods::goodsMaintenance() { return {}; }
+SelectMaintenance TfrmSelGoods::goodsMaintenance()
+{
+    SelectMaintenance m;
+    m.list = &TfrmGoodsInfo::definition();
+    m.remove = [](ListTable& table, int row) { return MasterRules::remove(TfrmGoodsInfo::deleteRules(), table, row); };
+    return m;
+}

@@ -2,6 +2,8 @@
 
 #include "core/DataModule.h"
 #include "frameworks/WindowRegistry.h"
+#include "masterdata/MasterRules.h"
+#include "masterdata/TfrmProviderInfo.h"
 #include "frameworks/grid/RowSet.h"
 
 QARVO_REGISTER_WINDOW(TfrmSelProvider, "frmSelProvider")
@@ -35,4 +37,10 @@ void TfrmSelProvider::choose(int sourceRow)
     close();
 }
 
-SelectMaintenance TfrmSelProvider::providerMaintenance() { return {}; }
+SelectMaintenance TfrmSelProvider::providerMaintenance()
+{
+    SelectMaintenance m;
+    m.list = &TfrmProviderInfo::definition();
+    m.remove = [](ListTable& table, int row) { return MasterRules::remove(TfrmProviderInfo::deleteRules(), table, row); };
+    return m;
+}

@@ -163,9 +163,11 @@ QWidget* TMasterEditDialog::field(const QString& name) const
     return findChild<QWidget*>(name);
 }
 
-RowSet* TMasterEditDialog::rows() const { return m_list ? &m_list->table().rows() : nullptr; }
+ListTable* TMasterEditDialog::listTable() const { return boundTable() ? boundTable() : m_list ? &m_list->table() : nullptr; }
 
-int TMasterEditDialog::row() const { return m_list ? m_list->table().rows().editRow() : -1; }
+RowSet* TMasterEditDialog::rows() const { return listTable() ? &listTable()->rows() : nullptr; }
+
+int TMasterEditDialog::row() const { return listTable() ? listTable()->rows().editRow() : -1; }
 
 void TMasterEditDialog::loadValues()
 {
@@ -282,9 +284,9 @@ bool TMasterEditDialog::eventFilter(QObject* watched, QEvent* event)
 
 void TMasterEditDialog::done(int r)
 {
-    if ((r == mrOk || r == mrYes) && m_list && rows()->editRow() >= 0) {
+    if ((r == mrOk || r == mrYes) && listTable() && rows()->editRow() >= 0) {
         Refusal refusal;
-        switch (MasterRules::save(m_def, m_list->table(), &refusal)) {
+        switch (MasterRules::save(m_def, *listTable(), &refusal)) {
         case MasterRules::SaveResult::Saved:
             break;
         case MasterRules::SaveResult::Refused:

@@ -38,6 +38,8 @@ private:
 
     MasterDialogDef m_def;
     TListWindow* m_list = nullptr;
+    // The table bound by the opener (a list window or a selection dialog).
+    ListTable* listTable() const;
     QGridLayout* m_grid = nullptr;
     QList<QWidget*> m_controls;
     bool m_loading = false;

@@ -15,6 +15,7 @@ public:
     const EditDialogDef& def() const { return m_def; }
     // The row this dialog edits; without one (a dialog opened alone) it only closes.
     void bind(ListTable* table, int row);
+    ListTable* boundTable() const { return m_table; }
     // The control of a field, by its control name ("cxChUnitName").
     QWidget* control(const QString& name) const;
     QList<QWidget*> controls() const { return m_controls; }

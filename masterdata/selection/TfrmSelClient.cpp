@@ -5,7 +5,7 @@
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/RowSet.h"
 #include "masterdata/selection/SelectionCallers.h"
-#include "members/ClientKindCommands.h"
+#include "frameworks/ClientKindCommands.h"
 #include "members/MemberRules.h"
 #include "members/TfrmClientEdit.h"
 #include "members/TfrmClientInfo.h"

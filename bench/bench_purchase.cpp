@@ -9,6 +9,7 @@
 #include "core/DataModule.h"
 #include "core/Prompt.h"
 #include "database/AccountSet.h"
+#include "database/Effects.h"
 #include "purchasing/PurchaseKinds.h"
 #include "purchasing/TfrmBuyMain.h"
 
@@ -36,6 +37,8 @@ void generate(Database& db, int goods, int lines)
 {
     QElapsedTimer t;
     t.start();
+    // Bulk load without the triggers, then install them and rebuild the kept values once.
+    Effects::installTriggers(db, {});
     Database::Transaction tx(db);
     db.exec("INSERT INTO Bs_Unit(FUnitID,FChUnitName) VALUES('u1','个')");
     for (int s = 1; s <= 3; ++s)
@@ -64,6 +67,8 @@ void generate(Database& db, int goods, int lines)
         }
     }
     tx.commit();
+    Effects::installTriggers(db);
+    Effects::rebuild(db);
     std::printf("generated %d goods, %d lines in %.1f s\n", goods, bills * 20, t.elapsed() / 1000.0);
 }
 

@@ -32,7 +32,7 @@ public:
                 QObject* parent = nullptr);
     BillLineSet(Database& db, const TableDef& table, const QString& goodsKey, QObject* parent = nullptr);
 
-    // The usual display fields of goods lines: goods name, spec, code, unit, colour, warehouse.
+    // The usual display fields of goods lines: goods name, model, unit, colour, warehouse.
     static QList<DisplayField> goodsDisplayFields();
     void setDisplayFields(const QList<DisplayField>& fields);
     const QList<DisplayField>& displayFields() const { return m_display; }

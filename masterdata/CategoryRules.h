@@ -11,14 +11,14 @@ namespace CategoryRules {
 using Kind = CategoryTree::Kind;
 enum Slot { ID, Code, Name, EnglishName, Remark };
 
-struct Spec {
+struct Tables {
     QString table;        // "Bs_Type"
     QString usedTable;    // rows that file under a category: "Bs_GoodsInfo"
     QString usedColumn;   // "FTypeID"
     QString usedMessage;  // "该类别存在商品信息不能删除!"
     QString dialogCaption; // "商品类别"
 };
-const Spec& spec(Kind kind);
+const Tables& tables(Kind kind);
 // The data module's five slots of the tree.
 QString* slotValues(Kind kind);
 

@@ -11,7 +11,7 @@
 
 TCategoryEdit::TCategoryEdit(CategoryRules::Kind kind, QWidget* owner) : TfrmAllForm_Edit(owner), m_kind(kind)
 {
-    setWindowTitle(CategoryRules::spec(kind).dialogCaption);
+    setWindowTitle(CategoryRules::tables(kind).dialogCaption);
     for (QPushButton* b : {btnSaveAdd, btnSaveExit, btnExit}) b->hide();
 
     auto* form = new QFormLayout(Body);

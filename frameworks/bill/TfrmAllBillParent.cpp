@@ -137,24 +137,12 @@ TfrmAllBillParent::TfrmAllBillParent(const BillWindowDef& def, QWidget* owner)
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(47);
-    ToolBar1->setIconSize(QSize(20, 20));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolBar1->setMovable(false);
     const QList<QPair<const char*, QAction*>> buttons = {
         {"ToolButton2", act_query}, {"tb_Add", act_Add},         {"tb_Edit", act_Edit},     {"tb_Del", act_Del},
         {"tb_DelList", act_DelList}, {"tb_Prior", act_Prior},   {"tb_Next", act_Next},     {"tb_Cancel", act_Cancel},
         {"tb_Save", act_Save},      {"tb_Refresh", act_Refresh}, {"tb_Quote", act_Quote},   {"tb_Audit", act_Audit},
         {"tb_Export", act_Export},  {"tb_Expand", act_Expand},   {"tb_Print", act_Print},   {"tb_Close", act_Close}};
-    for (const auto& [name, a] : buttons) {
-        ToolBar1->addAction(a);
-        QWidget* w = ToolBar1->widgetForAction(a);
-        w->setObjectName(QString::fromLatin1(name));
-        w->setMinimumSize(43, 35);
-    }
-    pm_Expand = new QMenu(this);
-    pm_Expand->setObjectName(QStringLiteral("pm_Expand"));
-    act_Expand->setMenu(pm_Expand);
-    if (auto* b = toolButton(act_Expand)) b->setPopupMode(QToolButton::InstantPopup);
+    pm_Expand = FillWindowToolbar(ToolBar1, buttons, QSize(43, 35), act_Expand, this);
     pm_printview = new QMenu(this);
     pm_printview->setObjectName(QStringLiteral("pm_printview"));
 

@@ -1,5 +1,10 @@
 #include "frameworks/list/ToolbarImages.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -150,4 +155,23 @@ QIcon ToolbarImage(int index)
     }
     cache.insert(index, icon);
     return icon;
+}
+
+QMenu* FillWindowToolbar(QToolBar* bar, const QList<QPair<const char*, QAction*>>& buttons, const QSize& buttonSize,
+                         QAction* expand, QWidget* owner)
+{
+    bar->setIconSize(QSize(20, 20));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setMovable(false);
+    for (const auto& [name, a] : buttons) {
+        bar->addAction(a);
+        QWidget* w = bar->widgetForAction(a);
+        w->setObjectName(QString::fromLatin1(name));
+        w->setMinimumSize(buttonSize);
+    }
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QStringLiteral("pm_Expand"));
+    expand->setMenu(menu);
+    if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(expand))) b->setPopupMode(QToolButton::InstantPopup);
+    return menu;
 }

@@ -19,7 +19,7 @@ Q_DECLARE_METATYPE(CategoryRules::Kind)
 
 namespace {
 
-QString table(Kind k) { return CategoryRules::spec(k).table; }
+QString table(Kind k) { return CategoryRules::tables(k).table; }
 
 // 汽车配件 (01) with the child 机油 (02); 轮胎 (03) alone.
 void fixture(Kind k)
@@ -119,7 +119,7 @@ private slots:
         ScriptedPrompt prompt;
         fixture(kind);
         CategoryTreeView tree(kind);
-        const QString caption = CategoryRules::spec(kind).dialogCaption;
+        const QString caption = CategoryRules::tables(kind).dialogCaption;
         QVERIFY(withDialog([&] { QVERIFY(tree.newCategory()); },
                            [&](TCategoryEdit* d) {
                                QCOMPARE(d->windowTitle(), caption + "--增加");
@@ -205,7 +205,7 @@ private slots:
         prompt.expect("该类别已存在!");
         QVERIFY(withDialog([&] { QVERIFY(tree.renameCategory()); },
                            [&](TCategoryEdit* d) {
-                               QCOMPARE(d->windowTitle(), CategoryRules::spec(kind).dialogCaption + "--修改");
+                               QCOMPARE(d->windowTitle(), CategoryRules::tables(kind).dialogCaption + "--修改");
                                QCOMPARE(d->cxTypeCode->text(), QStringLiteral("02"));
                                QCOMPARE(d->cxTypeName->text(), QStringLiteral("机油"));
                                d->cxTypeName->setText("轮胎");
@@ -238,7 +238,7 @@ private slots:
         prompt.expect("该类别存在下级类别不能删除!");
         QVERIFY(!tree.deleteCategory());
         QVERIFY(tree.selectPath({"轮胎"}));
-        prompt.expect(CategoryRules::spec(kind).usedMessage);
+        prompt.expect(CategoryRules::tables(kind).usedMessage);
         QVERIFY(!tree.deleteCategory());
         QVERIFY(tree.selectPath({"汽车配件", "机油"}));
         prompt.expect("是否删除该类别?", Prompt::No);

@@ -45,20 +45,9 @@ const SelectDialogDef& TfrmSelGoods::definition()
         d.treeColumn = QStringLiteral("A.FTypeID");
         // The maintenance buttons obey the goods list's rights.
         d.rightsModule = QStringLiteral("Base005");
-        d.columns = {GridColumn("FGoodsCode", "商品编号", 80),
-                     GridColumn("FGoodsName", "中文品名", 180),
-                     GridColumn("FEnglishName", "英文品名", 100),
-                     GridColumn("FEnable", "禁用", 40).check(),
-                     GridColumn("FChUnitName", "单位", 45).centred().lookupIn("qryUnit", "FUnitID"),
-                     GridColumn("FSpec", "规格型号", 100),
-                     GridColumn("FChColourName", "颜色", 50).centred().lookupIn("qryColour", "FColourID"),
-                     GridColumn("FLowStock", "最低库存", 60).right(),
-                     GridColumn("FBuyPrice", "预设进价", 70).right(),
-                     GridColumn("FDiscount", "零售折扣", 60).right(),
-                     GridColumn("FSalePrice", "预设售价", 70).right(),
-                     GridColumn("FProviderName", "生产厂商", 150).lookupIn("qryProvider", "FProviderID"),
-                     GridColumn("FBarCode", "商品条码", 110),
-                     GridColumn("FRemark", "备注", 150)};
+        // The goods window's columns, without its footers.
+        d.columns = TfrmGoodsInfo::definition().columns;
+        for (GridColumn& c : d.columns) c.footerKind = FooterKind::None;
         return d;
     }();
     return def;

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QObject;
+
+// Every window action runs under this guard: a database error (a lost PostgreSQL connection,
+// SQLite still locked after its wait) is shown in the "错误框" and the action ends there,
+// leaving the window and its unsaved entries as they were. The program never ends because
+// of one.
+namespace ActionGuard {
+// Runs `action`; false when it threw (the error has been shown).
+bool run(const std::function<void()>& action);
+// The text shown for an error: the shop's words first, the database's reason below.
+QString errorText(const QString& reason);
+} // namespace ActionGuard

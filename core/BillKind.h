@@ -1,4 +1,6 @@
 #pragma once
+#include "core/LineSetKind.h"
+
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -7,16 +9,40 @@
 
 class BillSession;
 
-// One kind of bill, described as data: its tables, window, rights module, period, the
-// checks of its life cycle and how it moves stock. The bill window and the save routine
-// are written once and driven by this.
+// One step of a bill's save checks, in the order the kind lists them. The first that fails
+// shows its message, puts the focus on its field and stops the save.
+struct SaveCheck {
+    enum class Step {
+        Required,      // a header field that must not be empty
+        Number,        // "单号不能为空!"
+        Date,          // the kind's date message
+        Unique,        // the bill number is new in the header table
+        LinesNotEmpty, // a line set (or all of them) holds a real line
+        LineChecks,    // every line set's own checks, line by line
+        Custom,        // the kind's own check
+    };
+    Step step = Step::Custom;
+    QString field;   // Required: the field; focus for Custom
+    QString message; // shown on failure; empty for a Custom test that shows its own
+    int set = -1;    // LinesNotEmpty: the line set, -1 = every set that keeps a blank line
+    std::function<bool(BillSession&)> test; // Custom: true passes
+
+    static SaveCheck required(const QString& field, const QString& message);
+    static SaveCheck number();
+    static SaveCheck date(const QString& message);
+    static SaveCheck unique();
+    static SaveCheck linesNotEmpty(int set = -1, const QString& message = QStringLiteral("明细不能为空!"));
+    static SaveCheck lineChecks();
+    static SaveCheck custom(std::function<bool(BillSession&)> test, const QString& message = {},
+                            const QString& focus = {});
+};
+
+// One kind of bill, described as data: its header table, its line sets, window, rights
+// module, period, the steps of its save and the hooks where a kind differs. The bill
+// window and the save routine are written once and driven by this.
 struct BillKind {
     struct Check {            // a count query bound with the bill's FBillID; not 0 refuses
         QString sql;
-        QString message;
-    };
-    struct Required {         // a header field that must not be empty
-        QString field;
         QString message;
     };
     enum class Period { Month, Day };
@@ -25,29 +51,42 @@ struct BillKind {
     QString title;            // "采 购 单"
     QString windowKey;        // "frmBuyMain"
     QString moduleID;         // "Buy001"
-    QString openBillKind;     // "采购进货"
+    QString openBillKind;     // "采购进货"; empty when OpenBill does not open it
+    QString className;        // window class OpenBill creates: "TfrmBuyMain"
+    QString openModuleID;     // right OpenBill checks when it differs from moduleID
     QString headerTable;      // "B_BuyMain"
-    QString lineTable;        // "B_BuyList"
+    QString codeTable;        // table named to the numbering when it differs ("Wx_ServiceMain")
+    QList<LineSetKind> lineSets;
     Period period = Period::Month;
-    QStringList lookups;      // shared lookup lists reopened when the window loads
+    // Small shared lists the header shows; reopened only when their table changed.
+    QStringList lookups;
 
     QList<Check> referenceChecks;      // edit and delete refuse when later bills refer
-    QList<Required> requiredHeader;    // bill-specific, checked first on save
-    QString dateMessage;               // "收货日期不能为空!"
+    QList<SaveCheck> saveChecks;       // in order; standardChecks() builds the usual ones
     QVariantMap addDefaults;           // header values of a new bill (FPayMoney = 0)
-
-    // Negative-stock check: warehouse field(s) and the signs for edit, delete and save;
-    // an empty field means the bill moves no stock.
-    QString stockFields;
-    QString editSign, deleteSign, saveSign;
-
-    QString priceField;                // goods price copied into a new line: FBuyPrice / FSalePrice
-    bool defaultDiscount = false;      // the header's default discount applies to new lines
-    QString sourceBillField;           // a line taken over from another bill: not changeable by F7
+    bool defaultDiscount = false;      // the header has "默认折扣：" for new lines
     QString printTitleSql;             // one-row statement for qryPrintTitel, bound with the header
+    // Header sums set on save: header field <- Σ sign × line field over the sets.
+    struct Total {
+        QString headerField;
+        int set;
+        QString lineField;
+        int sign = 1;
+    };
+    QList<Total> totals;               // empty: FAllMoney = Σ FAllMoney of every set that adds to it
 
-    // Asked after the negative-stock check; false abandons the save.
-    std::function<bool(BillSession&)> confirmSave;
-    // Further fields copied from a goods row into a line.
-    std::function<void(BillSession&, int row, const QSqlRecord& goods)> fillExtra;
+    // --- hooks, each optional
+    std::function<bool(BillSession&)> mayAdd;        // false refuses Add (with its message)
+    std::function<void(BillSession&)> normalise;     // before the checks: copy header values into lines
+    std::function<bool(BillSession&)> confirmSave;   // after the stock check; false abandons the save
+    // Inside the save transaction, after header and lines are written: re-checks against
+    // what the database holds now. False rolls everything back (it has shown its message).
+    std::function<bool(BillSession&)> inTransaction;
+
+    // The usual order: the kind's required fields, number, date, uniqueness, lines, line checks.
+    static QList<SaveCheck> standardChecks(const QList<QPair<QString, QString>>& required, const QString& dateMessage);
+    // The first line set; most bills have just one.
+    const LineSetKind& lines() const { return lineSets.first(); }
+    QString numberingTable() const { return codeTable.isEmpty() ? headerTable : codeTable; }
+    int setIndex(const QString& name) const;
 };

@@ -6,9 +6,6 @@
 #include "database/Effects.h"
 
 namespace {
-const QString kBill = QStringLiteral("FBillID");
-const QString kList = QStringLiteral("FListID");
-
 TableDef schemaTable(const QString& name)
 {
     const TableDef* t = Schema::instance().table(name);
@@ -22,8 +19,14 @@ BillLineSet::BillLineSet(Database& db, const QString& table, const QString& good
 {
 }
 
+BillLineSet::BillLineSet(Database& db, const QString& table, const QString& goodsKey, const Keys& keys, QObject* parent)
+    : BillLineSet(db, schemaTable(table), goodsKey, parent)
+{
+    m_k = keys;
+}
+
 BillLineSet::BillLineSet(Database& db, const TableDef& table, const QString& goodsKey, QObject* parent)
-    : QAbstractTableModel(parent), m_db(db), m_table(table), m_goodsKey(goodsKey), m_keys({kBill, kList})
+    : QAbstractTableModel(parent), m_db(db), m_table(table), m_goodsKey(goodsKey)
 {
     for (const Effect& e : Effects::all())
         if (e.target.compare(m_table.name, Qt::CaseInsensitive) == 0 && !m_kept.contains(e.targetColumn))
@@ -69,7 +72,8 @@ void BillLineSet::open(const QString& billID)
     m_rows.clear();
     m_deleted.clear();
     m_billID = billID;
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM %1 WHERE FBillID=? ORDER BY FListID").arg(m_table.name), {billID});
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("SELECT * FROM %1 WHERE %2=? ORDER BY %3").arg(m_table.name, m_k.billKey, m_k.keys.join(',')), {billID});
     const QSqlRecord rec = q.record();
     QList<QPair<QString, int>> map;
     for (const ColumnDef& c : m_table.columns) map.append({c.name, rec.indexOf(c.name)});
@@ -77,10 +81,11 @@ void BillLineSet::open(const QString& billID)
         Line line;
         for (const auto& [name, index] : map)
             if (index >= 0) line.values.insert(name, q.value(index));
-        for (const QString& k : m_keys) line.stored.insert(k, line.values.value(k));
+        for (const QString& k : m_k.keys) line.stored.insert(column(k), line.values.value(column(k)));
         m_rows << line;
     }
     m_open = true;
+    prefetchDisplay();
     endResetModel();
 }
 
@@ -104,6 +109,17 @@ QVariant BillLineSet::value(int row, const QString& field) const
     return {};
 }
 
+void BillLineSet::prefetchDisplay()
+{
+    if (!DM) return;
+    QHash<QString, QVariantList> keys; // lookup list -> keys shown
+    for (const DisplayField& d : m_display) {
+        const QString c = column(d.keyField);
+        for (const Line& l : m_rows) keys[d.lookup] << l.values.value(c);
+    }
+    for (auto it = keys.begin(); it != keys.end(); ++it) DM->lookup(it.key()).ensure(it.value());
+}
+
 QVariant BillLineSet::display(int row, const DisplayField& d) const
 {
     const QVariant key = m_rows.at(row).values.value(column(d.keyField));
@@ -118,7 +134,7 @@ void BillLineSet::setValue(int row, const QString& field, const QVariant& v)
     Line& line = m_rows[row];
     if (line.values.value(c) == v && line.values.contains(c)) return;
     line.values.insert(c, v);
-    line.dirty = true;
+    line.changed.insert(c);
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     emit lineChanged(row, c);
 }
@@ -130,10 +146,20 @@ void BillLineSet::setValues(int row, const QVariantMap& values)
 
 bool BillLineSet::isBlank(int row) const { return value(row, m_goodsKey).toString().isEmpty(); }
 
-int BillLineSet::nextListID() const
+int BillLineSet::nextListID(const QVariantMap& values) const
 {
+    // Lines are numbered within the keys other than the bill and the number (a worker line
+    // within its repair item).
+    QVariantMap group;
+    for (const QString& k : m_k.keys)
+        if (k != m_k.billKey && k != m_k.listKey) group.insert(column(k), values.value(k));
     int max = 0;
-    for (const Line& l : m_rows) max = std::max(max, l.values.value(kList).toInt());
+    for (const Line& l : m_rows) {
+        bool same = true;
+        for (auto it = group.begin(); it != group.end() && same; ++it)
+            same = l.values.value(it.key()).toString() == it.value().toString();
+        if (same) max = std::max(max, l.values.value(column(m_k.listKey)).toInt());
+    }
     return max + 1;
 }
 
@@ -142,15 +168,18 @@ int BillLineSet::appendLine(const QVariantMap& values)
     const int row = m_rows.size();
     beginInsertRows({}, row, row);
     Line line;
-    line.dirty = true;
-    line.values.insert(kBill, m_billID);
-    line.values.insert(kList, nextListID());
+    line.values.insert(column(m_k.billKey), m_billID);
+    line.values.insert(column(m_k.listKey), nextListID(values));
     for (auto it = values.begin(); it != values.end(); ++it) {
         const QString c = column(it.key());
         if (!c.isEmpty()) line.values.insert(c, it.value());
     }
+    for (auto it = line.values.begin(); it != line.values.end(); ++it) line.changed.insert(it.key());
     m_rows << line;
     endInsertRows();
+    // Whoever computes from the lines (money) sees the values given.
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (!column(it.key()).isEmpty()) emit lineChanged(row, column(it.key()));
     return row;
 }
 
@@ -183,26 +212,40 @@ bool BillLineSet::hasChanges() const
 {
     if (!m_deleted.isEmpty()) return true;
     for (const Line& l : m_rows)
-        if (l.dirty) return true;
+        if (!l.changed.isEmpty() || l.stored.isEmpty()) return true;
     return false;
+}
+
+QString BillLineSet::where() const
+{
+    QStringList parts;
+    for (const QString& k : m_k.keys) parts << column(k) + QStringLiteral("=?");
+    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+Params BillLineSet::storedKey(const QVariantMap& stored) const
+{
+    Params p;
+    for (const QString& k : m_k.keys) p << stored.value(column(k));
+    return p;
 }
 
 void BillLineSet::save()
 {
-    const QString where = QStringLiteral(" WHERE FBillID=? AND FListID=?");
-    for (const QVariantMap& k : m_deleted)
-        m_db.exec(QStringLiteral("DELETE FROM %1").arg(m_table.name) + where, {k.value(kBill), k.value(kList)});
+    const QString w = where();
+    for (const QVariantMap& k : m_deleted) m_db.exec(QStringLiteral("DELETE FROM %1").arg(m_table.name) + w, storedKey(k));
     for (const Line& l : m_rows) {
-        if (!l.dirty || l.stored.isEmpty()) continue;
+        if (l.stored.isEmpty()) continue;
         QStringList sets;
         Params params;
-        for (auto it = l.values.begin(); it != l.values.end(); ++it) {
-            if (m_kept.contains(it.key(), Qt::CaseInsensitive)) continue;
-            sets << it.key() + QStringLiteral("=?");
-            params << it.value();
+        for (const QString& c : l.changed) {
+            if (m_kept.contains(c, Qt::CaseInsensitive)) continue;
+            sets << c + QStringLiteral("=?");
+            params << l.values.value(c);
         }
-        params << l.stored.value(kBill) << l.stored.value(kList);
-        m_db.exec(QStringLiteral("UPDATE %1 SET %2").arg(m_table.name, sets.join(',')) + where, params);
+        if (sets.isEmpty()) continue;
+        params << storedKey(l.stored);
+        m_db.exec(QStringLiteral("UPDATE %1 SET %2").arg(m_table.name, sets.join(',')) + w, params);
     }
     for (const Line& l : m_rows) {
         if (!l.stored.isEmpty()) continue;
@@ -216,10 +259,14 @@ void BillLineSet::save()
         }
         m_db.exec(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(m_table.name, cols.join(','), marks.join(',')), params);
     }
+}
+
+void BillLineSet::markSaved()
+{
     m_deleted.clear();
     for (Line& l : m_rows) {
-        l.dirty = false;
-        for (const QString& k : m_keys) l.stored.insert(k, l.values.value(k));
+        l.changed.clear();
+        for (const QString& k : m_k.keys) l.stored.insert(column(k), l.values.value(column(k)));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/LineTable.h"
+#include "database/Database.h"
 #include "database/Schema.h"
 
 #include <QAbstractTableModel>
@@ -9,10 +10,12 @@
 
 class Database;
 
-// The lines of one bill while it is edited, held on the client. Changes touch no table
-// until save() sends the pending deletes, updates and inserts — inside the caller's
-// transaction, so header and lines are written together. While a bill is edited its lines
-// end with one blank line: FBillID and the next FListID, no goods.
+// The lines of one line set of a bill while it is edited, held on the client. Changes touch
+// no table until save() sends the pending deletes, updates and inserts — inside the
+// caller's transaction, so header and lines are written together; markSaved() after the
+// commit makes the sent state the stored one (a failed commit leaves everything pending).
+// While a bill is edited the lines of a set that keeps one end with one blank line: the
+// bill's key and the next line number, nothing in the `filledBy` column.
 //
 // Display fields (goods name, unit name, …) are not columns: they resolve through the
 // data module's lookup lists by key, without a query per row.
@@ -26,11 +29,20 @@ public:
         QString lookupField; // field of the lookup list, "FGoodsName"
     };
 
+    // How lines are keyed: `billKey` holds the header's FBillID, `keys` identify a stored
+    // line, `listKey` numbers the lines within the other keys.
+    struct Keys {
+        QString billKey = QStringLiteral("FBillID");
+        QStringList keys = {QStringLiteral("FBillID"), QStringLiteral("FListID")};
+        QString listKey = QStringLiteral("FListID");
+    };
+
     // `table` is a line table of the schema; `goodsKey` the column whose emptiness makes a
     // line blank (FGoodsID; charge lines FChargeID; worker lines FEmployeeID).
     BillLineSet(Database& db, const QString& table, const QString& goodsKey = QStringLiteral("FGoodsID"),
                 QObject* parent = nullptr);
     BillLineSet(Database& db, const TableDef& table, const QString& goodsKey, QObject* parent = nullptr);
+    BillLineSet(Database& db, const QString& table, const QString& goodsKey, const Keys& keys, QObject* parent = nullptr);
 
     // The usual display fields of goods lines: goods name, model, unit, colour, warehouse.
     static QList<DisplayField> goodsDisplayFields();
@@ -54,7 +66,9 @@ public:
     void setValues(int row, const QVariantMap& values);
     bool isBlank(int row) const;
 
-    int nextListID() const; // highest FListID + 1, never the position
+    const Keys& keys() const { return m_k; }
+    // Highest line number + 1 among the lines sharing the other keys in `values`; never the position.
+    int nextListID(const QVariantMap& values = {}) const;
     int appendLine(const QVariantMap& values = {});
     // Appends the blank line unless the last line already is one; returns its row.
     int ensureBlankLine();
@@ -64,9 +78,11 @@ public:
     void removeAll();
 
     bool hasChanges() const;
-    // Sends deletes, updates and inserts; the caller holds the transaction. After success
-    // the stored state equals the client state.
+    // Sends deletes, updates (changed columns only) and inserts; the caller holds the
+    // transaction. Nothing is marked stored here: call markSaved() once it is committed.
     void save();
+    // After the commit: the sent state is the stored one.
+    void markSaved();
     // Forgets pending changes and reloads the stored lines.
     void cancel();
 
@@ -90,16 +106,20 @@ private:
     struct Line {
         QVariantMap values;   // by schema column name
         QVariantMap stored;   // key values as stored; empty for a new line
-        bool dirty = false;
+        QSet<QString> changed; // columns set since it was read or stored
     };
+    QString where() const;    // " WHERE k1=? AND k2=?"
+    Params storedKey(const QVariantMap& stored) const;
     QString column(const QString& field) const; // schema spelling, or empty
     void updateFieldNames();
     QVariant display(int row, const DisplayField& d) const;
+    // Fetches the lookup rows the lines show in one statement per list.
+    void prefetchDisplay();
 
     Database& m_db;
     TableDef m_table;
     QString m_goodsKey;
-    QStringList m_keys;
+    Keys m_k;
     QStringList m_kept; // columns the database keeps from other bills: never written here
     QList<DisplayField> m_display;
     QStringList m_fieldNames; // columns, then display fields

@@ -1,8 +1,10 @@
 #include "core/BillSession.h"
 
 #include "core/DataModule.h"
-#include "core/LineMoney.h"
+#include "core/LineTable.h"
+#include "core/LookupList.h"
 #include "core/Prompt.h"
+#include "core/TakeOver.h"
 #include "database/Effects.h"
 #include "database/Schema.h"
 
@@ -13,6 +15,7 @@ namespace {
 const QString kBillID = QStringLiteral("FBillID");
 const QString kBillCode = QStringLiteral("FBillCode");
 const QString kBillDate = QStringLiteral("FBillDate");
+const QString kGoods = QStringLiteral("qryGoodsInfo");
 
 bool isEmpty(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
@@ -41,19 +44,80 @@ QVariantMap namedParams(const QString& sql, const QVariantMap& values)
     }
     return out;
 }
+
+QStringList keptColumns(const QString& table)
+{
+    QStringList kept;
+    for (const Effect& e : Effects::all())
+        if (e.target.compare(table, Qt::CaseInsensitive) == 0 && !kept.contains(e.targetColumn, Qt::CaseInsensitive))
+            kept << e.targetColumn;
+    return kept;
+}
+
+// The lines of every stock-moving set as one table for the negative-stock check.
+class StockLines : public LineTable {
+public:
+    QList<const BillLineSet*> sets;
+    int lineCount() const override
+    {
+        int n = 0;
+        for (const BillLineSet* s : sets) n += s->lineCount();
+        return n;
+    }
+    QVariant lineValue(int row, const QString& field) const override
+    {
+        for (const BillLineSet* s : sets) {
+            if (row < s->lineCount()) return s->value(row, field);
+            row -= s->lineCount();
+        }
+        return {};
+    }
+};
 } // namespace
 
-BillSession::BillSession(const BillKind& kind, QObject* parent)
-    : QObject(parent), m_kind(kind), m_lines(std::make_unique<BillLineSet>(DM->AdoConn(), kind.lineTable))
+// The goods dialog's view of one line set of this bill.
+class BillSession::SetTarget : public GoodsPickTarget {
+public:
+    SetTarget(BillSession& s, int set) : m_s(s), m_set(set) {}
+    BillLineSet& pickLines() override { return m_s.lines(m_set); }
+    QVariant pickHeader(const QString& field) const override { return m_s.header(field); }
+    QVariant pickDiscountBox() const override { return m_s.pickDiscountBox(); }
+
+private:
+    BillSession& m_s;
+    int m_set;
+};
+
+BillSession::BillSession(const BillKind& kind, QObject* parent) : QObject(parent), m_kind(kind)
 {
-    m_lines->setDisplayFields(BillLineSet::goodsDisplayFields());
-    connect(m_lines.get(), &BillLineSet::lineChanged, this, [this](int row, const QString& field) {
-        static const QStringList money = {"FAmount", "FPrice", "FDiscount"};
-        if (money.contains(field)) calcLineMoney(row);
-    });
+    for (int i = 0; i < m_kind.lineSets.size(); ++i) {
+        const LineSetKind& k = m_kind.lineSets.at(i);
+        BillLineSet::Keys keys;
+        keys.billKey = k.billKey;
+        keys.keys = k.keys;
+        keys.listKey = k.listKey;
+        auto set = std::make_unique<BillLineSet>(DM->AdoConn(), k.table, k.filledBy, keys);
+        if (k.goodsDisplay) set->setDisplayFields(BillLineSet::goodsDisplayFields());
+        connect(set.get(), &BillLineSet::lineChanged, this, [this, i](int row, const QString& field) {
+            if (m_kind.lineSets.at(i).moneyInputs.contains(field, Qt::CaseInsensitive)) calcLineMoney(i, row);
+        });
+        m_sets.push_back(std::move(set));
+        m_targets.push_back(std::make_unique<SetTarget>(*this, i));
+    }
 }
 
 BillSession::~BillSession() = default;
+
+int BillSession::setOf(const BillLineSet& lines) const
+{
+    for (int i = 0; i < setCount(); ++i)
+        if (m_sets.at(i).get() == &lines) return i;
+    return -1;
+}
+
+GoodsPickTarget& BillSession::pickTarget(int set) { return *m_targets.at(set); }
+
+QString BillSession::headerTableName() const { return Schema::instance().table(m_kind.headerTable)->name; }
 
 QString BillSession::periodFilter(Params& params) const
 {
@@ -66,9 +130,10 @@ QString BillSession::periodFilter(Params& params) const
 
 void BillSession::load(const QString& billID)
 {
+    // Small lists are read again only when their table changed; goods come with the lines.
     for (const QString& name : m_kind.lookups) {
         try {
-            DM->reopenLookup(name);
+            DM->refreshLookup(name);
         } catch (const DbError&) {
             // A list whose table this account set does not have yet stays empty.
         }
@@ -80,10 +145,11 @@ void BillSession::load(const QString& billID)
         params << billID;
     }
     const TableDef* table = Schema::instance().table(m_kind.headerTable);
-    m_headers.clear();
+    QList<QVariantMap> headers;
     for (const QSqlRecord& r : DM->AdoConn().rows(
              QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY FBillDate,FMakeTime,FBillID").arg(table->name, where), params))
-        m_headers << readRow(r, *table);
+        headers << readRow(r, *table);
+    m_headers = headers;
     m_current = m_headers.isEmpty() ? -1 : 0;
     if (!billID.isEmpty()) locate(billID);
     openLines();
@@ -102,10 +168,26 @@ bool BillSession::locate(const QString& billID)
     return false;
 }
 
+void BillSession::openLinesFor(const QString& billID)
+{
+    for (auto& s : m_sets) s->open(billID);
+}
+
 void BillSession::openLines()
 {
-    const QString id = m_current >= 0 ? m_headers.at(m_current).value(kBillID).toString() : QString();
-    m_lines->open(id);
+    openLinesFor(m_current >= 0 ? m_headers.at(m_current).value(kBillID).toString() : QString());
+}
+
+void BillSession::ensureBlankLines()
+{
+    for (int i = 0; i < setCount(); ++i)
+        if (lineKind(i).blankLine) m_sets.at(i)->ensureBlankLine();
+}
+
+void BillSession::removeBlankLines()
+{
+    for (int i = 0; i < setCount(); ++i)
+        if (lineKind(i).blankLine) m_sets.at(i)->removeBlankLine();
 }
 
 void BillSession::moveTo(int index)
@@ -116,11 +198,15 @@ void BillSession::moveTo(int index)
     emit currentChanged();
 }
 
+QVariantMap BillSession::headerRow() const
+{
+    return m_editing ? m_buffer : (m_current >= 0 ? m_headers.at(m_current) : m_buffer);
+}
+
 QVariant BillSession::header(const QString& field) const
 {
     const QVariantMap& row = m_editing ? m_buffer : (m_current >= 0 ? m_headers.at(m_current) : m_buffer);
-    const TableDef* table = Schema::instance().table(m_kind.headerTable);
-    const ColumnDef* c = table->column(field);
+    const ColumnDef* c = Schema::instance().table(m_kind.headerTable)->column(field);
     return c ? row.value(c->name) : QVariant();
 }
 
@@ -134,7 +220,7 @@ void BillSession::setHeader(const QString& field, const QVariant& value)
 bool BillSession::refuse(const QString& message, const QString& focus)
 {
     m_focus = focus;
-    Prompt::info(message);
+    if (!message.isEmpty()) Prompt::info(message);
     return false;
 }
 
@@ -145,19 +231,45 @@ bool BillSession::referencesRefuse()
     return false;
 }
 
+QString BillSession::stockSign(const LineSetKind& k, const QString& mode) const
+{
+    QString sign = mode == QLatin1String("modif") ? k.stock.editSign
+        : mode == QLatin1String("delete")         ? k.stock.deleteSign
+                                                  : k.stock.saveSign;
+    if (k.stock.headerSign && k.stock.headerSign(*this) < 0)
+        sign = sign.startsWith('-') ? sign.mid(1) : QStringLiteral("-") + sign;
+    return sign;
+}
+
+// One call of the negative-stock check over every set that moves stock; all of them share
+// the first one's warehouse fields and signs.
+bool BillSession::stockRefuses(const QString& mode)
+{
+    StockLines lines;
+    const LineSetKind* first = nullptr;
+    for (int i = 0; i < setCount(); ++i)
+        if (lineKind(i).stock.moves()) {
+            lines.sets << m_sets.at(i).get();
+            if (!first) first = &lineKind(i);
+        }
+    if (!first) return false;
+    return DM->CheckUnStockAmount(lines, first->stock.fields, m_kind.windowKey, mode, stockSign(*first, mode), billID());
+}
+
 bool BillSession::add()
 {
     if (m_editing) return false;
-    const QString id = DM->GetBillCode(m_kind.headerTable, kBillID, 1);
+    if (m_kind.mayAdd && !m_kind.mayAdd(*this)) return false;
+    const QString id = DM->GetBillCode(m_kind.numberingTable(), kBillID, 1);
     m_buffer = m_kind.addDefaults;
     m_buffer.insert(kBillID, id);
     m_buffer.insert(kBillCode, id);
     m_buffer.insert(kBillDate, DM->GetServerDate());
     m_buffer.insert(QStringLiteral("FMakeTime"), DM->GetServerDateTime());
-    m_lines->open(id);
-    m_lines->ensureBlankLine();
+    openLinesFor(id);
     defaultDiscount = QVariant();
     m_adding = m_editing = true;
+    ensureBlankLines();
     emit stateChanged(true);
     emit currentChanged();
     return true;
@@ -167,12 +279,11 @@ bool BillSession::edit()
 {
     if (m_editing || m_current < 0) return false;
     if (referencesRefuse()) return false;
-    m_lines->open(billID());
-    if (!m_kind.stockFields.isEmpty())
-        DM->CheckUnStockAmount(*m_lines, m_kind.stockFields, m_kind.windowKey, QStringLiteral("modif"), m_kind.editSign);
+    openLinesFor(billID());
+    stockRefuses(QStringLiteral("modif"));
     m_buffer = m_headers.at(m_current);
-    m_lines->ensureBlankLine();
     m_editing = true;
+    ensureBlankLines();
     emit stateChanged(true);
     return true;
 }
@@ -181,17 +292,17 @@ bool BillSession::remove()
 {
     if (m_editing || m_current < 0) return false;
     if (referencesRefuse()) return false;
-    if (!m_kind.stockFields.isEmpty()
-        && DM->CheckUnStockAmount(*m_lines, m_kind.stockFields, m_kind.windowKey, QStringLiteral("delete"), m_kind.deleteSign))
-        return false;
+    if (stockRefuses(QStringLiteral("delete"))) return false;
     if (!Prompt::ask(QStringLiteral("系统信息"), QStringLiteral("是否删除当前单据?"))) return false;
     const QString id = billID();
     Database& db = DM->AdoConn();
     try {
         Database::Transaction tx(db);
-        m_lines->removeAll();
-        m_lines->save();
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE FBillID=?").arg(Schema::instance().table(m_kind.headerTable)->name), {id});
+        for (auto& s : m_sets) {
+            s->removeAll();
+            s->save();
+        }
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE FBillID=?").arg(headerTableName()), {id});
         tx.commit();
     } catch (const DbError&) {
         Prompt::info(QStringLiteral("删除单据失败!"), Prompt::Warning);
@@ -216,70 +327,123 @@ void BillSession::cancel()
     emit currentChanged();
 }
 
+bool BillSession::runCheck(const SaveCheck& c)
+{
+    using S = SaveCheck::Step;
+    switch (c.step) {
+    case S::Required: return isEmpty(header(c.field)) ? refuse(c.message, c.field) : true;
+    case S::Number: return isEmpty(header(kBillCode)) ? refuse(QStringLiteral("单号不能为空!"), kBillCode) : true;
+    case S::Date: return isEmpty(header(kBillDate)) ? refuse(c.message, kBillDate) : true;
+    case S::Unique:
+        if (DM->QueryValue(QStringLiteral("select count(*) from %1 where FBillCode=? and FBillID<>?").arg(headerTableName()),
+                           {header(kBillCode).toString().trimmed(), billID()})
+            != QLatin1String("0"))
+            return refuse(QStringLiteral("单号不能重复，请重新输入!"), kBillCode);
+        return true;
+    case S::LinesNotEmpty: {
+        // A set that keeps a blank line has no real line while it holds one row or none.
+        // One set: that set must have a line; all sets: at least one of them must.
+        bool any = false;
+        for (int i = 0; i < setCount(); ++i) {
+            if (c.set >= 0 && c.set != i) continue;
+            if (m_sets.at(i)->lineCount() - (lineKind(i).blankLine ? 1 : 0) > 0) any = true;
+        }
+        return any ? true : refuse(c.message);
+    }
+    case S::LineChecks: return lineChecks();
+    case S::Custom:
+        if (c.test && !c.test(*this)) return refuse(c.message, c.field);
+        return true;
+    }
+    return true;
+}
+
+bool BillSession::lineChecks()
+{
+    for (int i = 0; i < setCount(); ++i) {
+        BillLineSet& lines = *m_sets.at(i);
+        for (int r = 0; r < lines.lineCount(); ++r) {
+            // Only a set that keeps a blank entry line has lines to skip.
+            if (lineKind(i).blankLine && lines.isBlank(r)) continue;
+            for (const LineCheck& c : lineKind(i).checks) {
+                bool ok = true;
+                switch (c.rule) {
+                case LineCheck::Rule::NotEmpty: ok = !isEmpty(lines.value(r, c.field)); break;
+                case LineCheck::Rule::NotZero: ok = lines.value(r, c.field).toDouble() != 0; break;
+                case LineCheck::Rule::Custom: ok = !c.test || c.test(*this, lines, r); break;
+                }
+                if (!ok) return refuse(c.message);
+            }
+        }
+    }
+    return true;
+}
+
+void BillSession::writeHeader(Database& db)
+{
+    const QString table = headerTableName();
+    const QStringList kept = keptColumns(table);
+    QStringList cols, marks, sets;
+    Params values;
+    const QVariantMap stored = m_adding ? QVariantMap() : m_headers.at(m_current);
+    for (auto it = m_buffer.begin(); it != m_buffer.end(); ++it) {
+        // Values the database keeps from other bills (paid amounts) are never written.
+        if (kept.contains(it.key(), Qt::CaseInsensitive)) continue;
+        // Only what changed: a value another workstation wrote meanwhile stays.
+        if (!m_adding && stored.contains(it.key()) && stored.value(it.key()) == it.value()) continue;
+        cols << it.key();
+        marks << QStringLiteral("?");
+        sets << it.key() + QStringLiteral("=?");
+        values << it.value();
+    }
+    if (m_adding) {
+        db.exec(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table, cols.join(','), marks.join(',')), values);
+    } else if (!sets.isEmpty()) {
+        values << stored.value(kBillID);
+        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE FBillID=?").arg(table, sets.join(',')), values);
+    }
+}
+
 bool BillSession::save()
 {
     if (!m_editing) return false;
     m_focus.clear();
-    for (const BillKind::Required& r : m_kind.requiredHeader)
-        if (isEmpty(header(r.field))) return refuse(r.message, r.field);
-    if (isEmpty(header(kBillCode))) return refuse(QStringLiteral("单号不能为空!"), kBillCode);
-    if (isEmpty(header(kBillDate))) return refuse(m_kind.dateMessage, kBillDate);
-    const QString table = Schema::instance().table(m_kind.headerTable)->name;
-    if (DM->QueryValue(QStringLiteral("select count(*) from %1 where FBillCode=? and FBillID<>?").arg(table),
-                       {header(kBillCode).toString().trimmed(), billID()})
-        != QLatin1String("0"))
-        return refuse(QStringLiteral("单号不能重复，请重新输入!"), kBillCode);
-    if (m_lines->lineCount() <= 1) return refuse(QStringLiteral("明细不能为空!"));
-    const bool hasStock = Schema::instance().hasColumn(m_kind.lineTable, QStringLiteral("FStockID"));
-    for (int r = 0; r < m_lines->lineCount(); ++r) {
-        if (m_lines->isBlank(r)) continue;
-        if (hasStock && isEmpty(m_lines->value(r, QStringLiteral("FStockName"))))
-            return refuse(QStringLiteral("存放仓库不能为空!"));
-        if (m_lines->value(r, QStringLiteral("FAmount")).toDouble() == 0)
-            return refuse(QStringLiteral("数量不能为空或零!"));
-    }
-    if (!m_kind.stockFields.isEmpty()
-        && DM->CheckUnStockAmount(*m_lines, m_kind.stockFields, m_kind.windowKey, QStringLiteral("save"), m_kind.saveSign))
-        return false;
+    if (m_kind.normalise) m_kind.normalise(*this);
+    for (const SaveCheck& c : m_kind.saveChecks)
+        if (!runCheck(c)) return false;
+    if (stockRefuses(QStringLiteral("save"))) return false;
     if (m_kind.confirmSave && !m_kind.confirmSave(*this)) return false;
 
-    m_lines->removeBlankLine();
+    removeBlankLines();
     sumBillMoney();
     Database& db = DM->AdoConn();
+    bool refusedInside = false;
     try {
         Database::Transaction tx(db);
-        QStringList cols, marks, sets;
-        Params values;
-        // Values the database keeps from other bills (paid amounts) are never written back.
-        QStringList kept;
-        for (const Effect& e : Effects::all())
-            if (e.target.compare(table, Qt::CaseInsensitive) == 0) kept << e.targetColumn;
-        for (auto it = m_buffer.begin(); it != m_buffer.end(); ++it) {
-            if (!m_adding && kept.contains(it.key(), Qt::CaseInsensitive)) continue;
-            cols << it.key();
-            marks << QStringLiteral("?");
-            sets << it.key() + QStringLiteral("=?");
-            values << it.value();
+        writeHeader(db);
+        for (auto& s : m_sets) s->save();
+        bool ok = true;
+        for (int i = 0; i < setCount() && ok; ++i) ok = TakeOver::withinOpen(*this, i);
+        if (ok && m_kind.inTransaction) ok = m_kind.inTransaction(*this);
+        if (!ok) {
+            refusedInside = true;
+            throw DbError(QStringLiteral("refused"));
         }
-        if (m_adding) {
-            db.exec(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table, cols.join(','), marks.join(',')), values);
-        } else {
-            values << m_headers.at(m_current).value(kBillID);
-            db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE FBillID=?").arg(table, sets.join(',')), values);
-        }
-        m_lines->save();
         tx.commit();
     } catch (const DbError&) {
-        // Nothing was stored; the bill stays in edit state with its blank line back.
-        m_lines->ensureBlankLine();
+        // Nothing was stored and nothing is marked stored: the bill stays in edit state with
+        // its blank lines back, and a second save sends the same header and lines again.
+        ensureBlankLines();
+        if (refusedInside) return false;
         // Another workstation may have stored the same number meanwhile.
-        if (DM->QueryValue(QStringLiteral("select count(*) from %1 where FBillCode=? and FBillID<>?").arg(table),
+        if (DM->QueryValue(QStringLiteral("select count(*) from %1 where FBillCode=? and FBillID<>?").arg(headerTableName()),
                            {header(kBillCode).toString().trimmed(), billID()})
             != QLatin1String("0"))
             return refuse(QStringLiteral("单号不能重复，请重新输入!"), kBillCode);
         Prompt::info(QStringLiteral("单据保存失败!"));
         return false;
     }
+    for (auto& s : m_sets) s->markSaved();
     // The saved bill stays the current one; the list is not read again.
     if (m_adding) {
         m_headers.append(m_buffer);
@@ -295,65 +459,90 @@ bool BillSession::save()
     return true;
 }
 
-void BillSession::calcLineMoney(int row)
+void BillSession::calcLineMoney(int set, int row)
 {
-    if (m_calculating) return;
+    const LineSetKind& k = lineKind(set);
+    if (m_calculating || !k.lineMoney) return;
     m_calculating = true;
-    const QVariant amount = m_lines->value(row, QStringLiteral("FAmount"));
-    const QVariant price = m_lines->value(row, QStringLiteral("FPrice"));
-    if (isEmpty(amount)) m_lines->setValue(row, QStringLiteral("FAmount"), 0.0);
-    if (isEmpty(price)) m_lines->setValue(row, QStringLiteral("FPrice"), 0.0);
-    const QVariant discount = m_lines->value(row, QStringLiteral("FDiscount"));
-    m_lines->setValue(row, QStringLiteral("FAllMoney"),
-                      LineMoney(m_lines->value(row, QStringLiteral("FPrice")), m_lines->value(row, QStringLiteral("FAmount")),
-                                isEmpty(discount) ? QVariant() : discount));
+    k.lineMoney(*this, *m_sets.at(set), row);
     m_calculating = false;
 }
 
-void BillSession::sumBillMoney() { m_buffer.insert(QStringLiteral("FAllMoney"), m_lines->sum(QStringLiteral("FAllMoney"))); }
-
-bool BillSession::deleteLine(int row)
+void BillSession::sumBillMoney()
 {
-    if (!m_editing || row < 0 || row >= m_lines->lineCount() || m_lines->isBlank(row)) return false;
+    if (!m_kind.totals.isEmpty()) {
+        QHash<QString, long double> sums;
+        for (const BillKind::Total& t : m_kind.totals) {
+            long double& s = sums[t.headerField];
+            const BillLineSet& lines = *m_sets.at(t.set);
+            for (int r = 0; r < lines.lineCount(); ++r) s += t.sign * static_cast<long double>(lines.value(r, t.lineField).toDouble());
+        }
+        for (auto it = sums.begin(); it != sums.end(); ++it) m_buffer.insert(it.key(), static_cast<double>(it.value()));
+        return;
+    }
+    long double total = 0;
+    bool any = false;
+    for (int i = 0; i < setCount(); ++i) {
+        if (lineKind(i).totalSign == 0) continue;
+        any = true;
+        total += lineKind(i).totalSign * static_cast<long double>(m_sets.at(i)->sum(QStringLiteral("FAllMoney")));
+    }
+    if (any) m_buffer.insert(QStringLiteral("FAllMoney"), static_cast<double>(total));
+}
+
+bool BillSession::deleteLine(int set, int row)
+{
+    BillLineSet& lines = *m_sets.at(set);
+    if (!m_editing || row < 0 || row >= lines.lineCount() || lines.isBlank(row)) return false;
     if (!Prompt::ask(QStringLiteral("系统信息"), QStringLiteral("是否删除明细记录?"))) return false;
-    m_lines->removeLine(row);
+    lines.removeLine(row);
+    if (lineKind(set).blankLine) lines.ensureBlankLine();
     return true;
 }
 
-bool BillSession::enterCode(int row, const QString& caption, const QString& text)
+bool BillSession::enterCode(int set, int row, const QString& column, const QString& text)
 {
     if (!m_editing || text.trimmed().isEmpty()) return false;
-    if (!mayPickGoods(row)) return false; // a line taken over keeps its goods
-    const QString column = caption == QStringLiteral("条形码") ? QStringLiteral("FBarCode") : QStringLiteral("FGoodsCode");
-    const QList<QSqlRecord> found = DM->OpenSQL(
-        QStringLiteral("Select * from Bs_GoodsInfo where coalesce(FProperty,0)=1 and %1=?").arg(column), {text.trimmed()});
+    const LineSetKind& k = lineKind(set);
+    if (!k.hasCodeEntry()) return false;
+    if (!mayPickGoods(set, row)) return false; // a line taken over keeps its goods
+    // The column is given by field or by its caption.
+    QString field, caption;
+    for (auto it = k.codeEntry.captions.begin(); it != k.codeEntry.captions.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0 || it.value() == column) {
+            field = it.key();
+            caption = it.value();
+        }
+    if (field.isEmpty()) return false;
+    QString sql = QStringLiteral("Select * from %1 where %2=?").arg(k.codeEntry.table, field);
+    if (!k.codeEntry.condition.isEmpty()) sql += QStringLiteral(" and ") + k.codeEntry.condition;
+    const QList<QSqlRecord> found = DM->OpenSQL(sql, {text.trimmed()});
     if (found.size() != 1) {
         Prompt::info(QStringLiteral("查找不到相应的") + caption + QStringLiteral(",请到商品资料添加！"));
         return false;
     }
-    fillFromGoods(row, found.first());
+    if (k.codeEntry.fill) {
+        k.codeEntry.fill(*this, set, row, found.first());
+        calcLineMoney(set, row);
+        if (k.blankLine) m_sets.at(set)->ensureBlankLine();
+    } else {
+        fillFromGoods(set, row, found.first());
+    }
     return true;
 }
 
-void BillSession::fillFromGoods(int row, const QSqlRecord& goods)
+void BillSession::fillFromGoods(int set, int row, const QSqlRecord& goods, const QVariant& dialogDiscount)
 {
-    for (const char* f : {"FBarCode", "FGoodsID", "FGoodsCode", "FUnitID", "FColourID", "FStockID"}) {
-        const QString name = QString::fromLatin1(f);
-        m_lines->setValue(row, name, goods.value(name).isNull() ? QVariant(QString()) : goods.value(name));
-    }
-    m_lines->setValue(row, QStringLiteral("FAmount"), 1.0);
-    if (!m_kind.priceField.isEmpty()) m_lines->setValue(row, QStringLiteral("FPrice"), goods.value(m_kind.priceField).toDouble());
-    if (m_kind.defaultDiscount && !isEmpty(defaultDiscount))
-        m_lines->setValue(row, QStringLiteral("FDiscount"), defaultDiscount.toDouble());
-    if (m_kind.fillExtra) m_kind.fillExtra(*this, row, goods);
-    calcLineMoney(row);
-    m_lines->ensureBlankLine();
+    GoodsPick::writeAt(GoodsPick::ruleFor(lineKind(set).callerKey), pickTarget(set), row, goods, dialogDiscount,
+                       lineKind(set).blankLine);
+    calcLineMoney(set, row);
 }
 
-bool BillSession::mayPickGoods(int row) const
+bool BillSession::mayPickGoods(int set, int row) const
 {
     if (!m_editing) return false;
-    if (!m_kind.sourceBillField.isEmpty() && !isEmpty(m_lines->value(row, m_kind.sourceBillField))) {
+    const QString source = lineKind(set).sourceBillField;
+    if (!source.isEmpty() && !isEmpty(m_sets.at(set)->value(row, source))) {
         Prompt::info(QStringLiteral("引用单据记录,不能修改!"));
         return false;
     }
@@ -363,8 +552,7 @@ bool BillSession::mayPickGoods(int row) const
 QList<QSqlRecord> BillSession::printTitle()
 {
     if (m_kind.printTitleSql.isEmpty()) return {};
-    QVariantMap values = m_editing ? m_buffer : (m_current >= 0 ? m_headers.at(m_current) : QVariantMap());
-    QSqlQuery q = DM->AdoConn().exec(m_kind.printTitleSql, namedParams(m_kind.printTitleSql, values));
+    QSqlQuery q = DM->AdoConn().exec(m_kind.printTitleSql, namedParams(m_kind.printTitleSql, headerRow()));
     QList<QSqlRecord> out;
     while (q.next()) out << q.record();
     return out;

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QSet>
 #include <QUuid>
 
 TDM* DM = nullptr;
@@ -21,24 +22,25 @@ std::function<void()> TDM::startSetupProgram = [] {
 
 namespace {
 
-struct LookupDef { const char* name; const char* sql; const char* key; };
-// The shared lookup lists and their statements.
+struct LookupDef { const char* name; const char* sql; const char* key; const char* probe; bool keyed = false; };
+// The shared lookup lists and their statements. Goods and members are keyed: never read
+// whole, rows fetched by key. The others are read whole and again when their table changed.
 const LookupDef kLookups[] = {
-    {"qryProvider", "Select FProviderID,FProviderCode,FProviderName,FLinkMain,FPhone,FMobile,FFax From Bs_ProviderInfo Where 1=1", "FProviderID"},
-    {"qryUnit", "Select FUnitID,FChUnitName From Bs_Unit Where 1=1", "FUnitID"},
-    {"qryColour", "Select FColourID,FChColourName From Bs_Colour Where 1=1", "FColourID"},
-    {"qryStock", "Select FStockID,FStockName From Bs_StockInfo Where 1=1", "FStockID"},
-    {"qryGoodsInfo", "Select FGoodsID,FGoodsCode,FGoodsName,FTypeID,FUnitID,FSpec,FColourID,FStockID,FBarCode From Bs_GoodsInfo Where 1=1", "FGoodsID"},
-    {"qryType", "Select FTypeID,FTypeName From Bs_Type Where 1=1", "FTypeID"},
-    {"qryPack", "Select FPackID,FChPackName From Bs_Pack Where 1=1", "FPackID"},
-    {"qryClientType", "Select FTypeID,FTypeName,FDiscount From Bs_ClientType Where 1=1", "FTypeID"},
-    {"qryClientTypeInfo", "Select FTypeID,FTypeName From Bs_ClientTypeInfo Where 1=1", "FTypeID"},
-    {"qryClientInfo", "Select FClientID,FClientCode,FClientName,FTypeID,FClientTypeID,FCardMoney,FAllMark,FEnable,FCarNum,FPhone,FMobile From Bs_ClientInfo Where 1=1", "FClientID"},
-    {"qryEmployee", "select FEmployeeID,FEmployeeCode,FName from Bs_Employee Where 1=1", "FEmployeeID"},
-    {"qryBank", "select * from Bs_BankInfo where 1=1", "FBankID"},
-    {"qryCharge", "select * from Bs_ChargeInfo where 1=1", "FChargeID"},
-    {"qryRole", "Select FRoleID,FRoleName From Sys_RoleInfo", "FRoleID"},
-    {"qryUser", "Select FUserName From Sys_UserInfo", "FUserName"},
+    {"qryProvider", "Select FProviderID,FProviderCode,FProviderName,FLinkMain,FPhone,FMobile,FFax From Bs_ProviderInfo Where 1=1", "FProviderID", "Bs_ProviderInfo"},
+    {"qryUnit", "Select FUnitID,FChUnitName From Bs_Unit Where 1=1", "FUnitID", "Bs_Unit"},
+    {"qryColour", "Select FColourID,FChColourName From Bs_Colour Where 1=1", "FColourID", "Bs_Colour"},
+    {"qryStock", "Select FStockID,FStockName From Bs_StockInfo Where 1=1", "FStockID", "Bs_StockInfo"},
+    {"qryGoodsInfo", "Select FGoodsID,FGoodsCode,FGoodsName,FTypeID,FUnitID,FSpec,FColourID,FStockID,FBarCode,FProperty From Bs_GoodsInfo Where 1=1", "FGoodsID", "", true},
+    {"qryType", "Select FTypeID,FTypeName From Bs_Type Where 1=1", "FTypeID", "Bs_Type"},
+    {"qryPack", "Select FPackID,FChPackName From Bs_Pack Where 1=1", "FPackID", "Bs_Pack"},
+    {"qryClientType", "Select FTypeID,FTypeName,FDiscount From Bs_ClientType Where 1=1", "FTypeID", "Bs_ClientType"},
+    {"qryClientTypeInfo", "Select FTypeID,FTypeName From Bs_ClientTypeInfo Where 1=1", "FTypeID", "Bs_ClientTypeInfo"},
+    {"qryClientInfo", "Select FClientID,FClientCode,FClientName,FTypeID,FClientTypeID,FCardMoney,FAllMark,FEnable,FCarNum,FPhone,FMobile From Bs_ClientInfo Where 1=1", "FClientID", "", true},
+    {"qryEmployee", "select FEmployeeID,FEmployeeCode,FName from Bs_Employee Where 1=1", "FEmployeeID", "Bs_Employee"},
+    {"qryBank", "select * from Bs_BankInfo where 1=1", "FBankID", "Bs_BankInfo"},
+    {"qryCharge", "select * from Bs_ChargeInfo where 1=1", "FChargeID", "Bs_ChargeInfo"},
+    {"qryRole", "Select FRoleID,FRoleName From Sys_RoleInfo", "FRoleID", "Sys_RoleInfo"},
+    {"qryUser", "Select FUserName From Sys_UserInfo", "FUserName", "Sys_UserInfo"},
 };
 
 const QString kRightSql = QStringLiteral(
@@ -152,7 +154,7 @@ bool TDM::CheckDataUsed(const QString& tableName, const QString& fieldName, bool
 }
 
 bool TDM::CheckUnStockAmount(const LineTable& lines, const QString& stockFields, const QString& formName,
-                             const QString& mode, const QString& amountSign)
+                             const QString& mode, const QString& amountSign, const QString& bill)
 {
     if (AllowNegativeStock || !lines.isOpen()) return false;
     const Params own = {CurUserID, SessionGuid, formName};
@@ -164,26 +166,50 @@ bool TDM::CheckUnStockAmount(const LineTable& lines, const QString& stockFields,
 
     const QStringList fields = stockFields.split(';');
     const double sign = amountSign.startsWith('-') ? -1.0 : 1.0;
-    const QString insert = QStringLiteral(
-        "Insert Into Sys_UnStockAmount(FUserID,FGuid,FType,FFormName,FBillID,FListID,FBillDate,FGoodsID,FColourID,FStockID,FAmount)"
-        " Values(?,?,?,?,?,?,?,?,?,?,?)");
-    QString billID;
+    // A fixed number of statements, whatever the number of lines: which goods keep stock,
+    // then the rows in batches of one statement each.
+    QStringList goodsKeys;
     for (int row = 0; row < lines.lineCount(); ++row) {
         const QString goods = text(lines.lineValue(row, QStringLiteral("FGoodsID")));
-        if (goods.isEmpty()) continue;
-        if (QueryValue(QStringLiteral("Select coalesce(FProperty,0) from Bs_GoodsInfo where FGoodsID=?"), {goods}).toInt() == 0)
-            continue;
+        if (!goods.isEmpty() && !goodsKeys.contains(goods)) goodsKeys << goods;
+    }
+    QSet<QString> stocked;
+    for (int from = 0; from < goodsKeys.size(); from += 500) {
+        const QStringList part = goodsKeys.mid(from, 500);
+        Params p;
+        for (const QString& g : part) p << g;
+        for (const QSqlRecord& r : m_db->rows(
+                 QStringLiteral("Select FGoodsID from Bs_GoodsInfo where coalesce(FProperty,0)<>0 and FGoodsID in (%1)")
+                     .arg(QStringList(part.size(), QStringLiteral("?")).join(',')),
+                 p))
+            stocked.insert(text(r.value(0)));
+    }
+    const QString now = stocked.isEmpty() ? QString() : GetServerDateTime();
+    QString billID = bill;
+    QList<Params> rows;
+    for (int row = 0; row < lines.lineCount(); ++row) {
+        const QString goods = text(lines.lineValue(row, QStringLiteral("FGoodsID")));
+        if (!stocked.contains(goods)) continue;
         const QString bill = text(lines.lineValue(row, QStringLiteral("FBillID")));
         if (billID.isEmpty()) billID = bill;
         const QVariant listID = lines.lineValue(row, QStringLiteral("FListID"));
         const QString colour = text(lines.lineValue(row, QStringLiteral("FColourID")));
         const double amount = lines.lineValue(row, QStringLiteral("FAmount")).toDouble() * sign;
-        const QString now = GetServerDateTime();
-        for (int i = 0; i < fields.size(); ++i) {
-            const double a = i == 0 ? amount : -amount;
-            m_db->exec(insert, {CurUserID, SessionGuid, mode, formName, bill, listID, now, goods, colour,
-                                text(lines.lineValue(row, fields.at(i))), a});
+        for (int i = 0; i < fields.size(); ++i)
+            rows << Params{CurUserID, SessionGuid, mode, formName, bill, listID, now, goods, colour,
+                           text(lines.lineValue(row, fields.at(i))), i == 0 ? amount : -amount};
+    }
+    const QString insert = QStringLiteral(
+        "Insert Into Sys_UnStockAmount(FUserID,FGuid,FType,FFormName,FBillID,FListID,FBillDate,FGoodsID,FColourID,FStockID,FAmount)"
+        " Values");
+    for (int from = 0; from < rows.size(); from += 200) {
+        QStringList marks;
+        Params p;
+        for (int r = from; r < std::min<int>(rows.size(), from + 200); ++r) {
+            marks << QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?)");
+            p << rows.at(r);
         }
+        m_db->exec(insert + marks.join(','), p);
     }
     if (mode == QLatin1String("modif") || billID.isEmpty()) return false;
 
@@ -274,7 +300,8 @@ LookupList& TDM::lookup(const QString& name)
     if (!list) {
         for (const LookupDef& d : kLookups)
             if (name == QLatin1String(d.name))
-                list = new LookupList(*m_db, name, QString::fromUtf8(d.sql), QString::fromUtf8(d.key));
+                list = new LookupList(*m_db, name, QString::fromUtf8(d.sql), QString::fromUtf8(d.key),
+                                      d.keyed ? LookupList::Mode::Keyed : LookupList::Mode::Whole, QString::fromUtf8(d.probe));
         if (!list) throw DbError(QStringLiteral("未知的公共数据集：%1").arg(name));
         m_lookups.insert(name, list);
     }
@@ -283,6 +310,8 @@ LookupList& TDM::lookup(const QString& name)
 }
 
 void TDM::reopenLookup(const QString& name) { lookup(name).reopen(); }
+
+void TDM::refreshLookup(const QString& name) { lookup(name).refresh(); }
 
 QStringList TDM::treeChildren(const QString& table, const QString& nodeText)
 {

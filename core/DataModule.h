@@ -72,8 +72,9 @@ public:
     bool CheckDataUsed(const QString& tableName, const QString& fieldName, bool showMessage, const QString& value);
 
     // --- negative-stock check; true = refused
+    // `billID` names the bill also when it has no stock lines left (its old lines still count).
     bool CheckUnStockAmount(const LineTable& lines, const QString& stockFields, const QString& formName,
-                            const QString& mode, const QString& amountSign);
+                            const QString& mode, const QString& amountSign, const QString& billID = {});
     // Shows the shortage rows (the bill framework installs its window here).
     std::function<void(const QList<QSqlRecord>&)> showUnStockDetail;
 
@@ -86,6 +87,8 @@ public:
     // --- shared lookup lists by name ("qryUnit", "qryColour", ...), opened on first use
     LookupList& lookup(const QString& name);
     void reopenLookup(const QString& name);
+    // Reads a small list again only when its table changed (a cheap probe).
+    void refreshLookup(const QString& name);
 
     // --- category trees: names of the children of a node ("所有类别" is the root)
     QStringList GoodsTypeChildren(const QString& nodeText);

@@ -1,6 +1,8 @@
 #include "core/GoodsPick.h"
 
 #include "core/BillLineSet.h"
+#include "core/DataModule.h"
+#include "core/LookupList.h"
 
 namespace {
 using R = GoodsPickRule;
@@ -99,10 +101,9 @@ GoodsPickRule GoodsPick::ruleFor(const QString& callerKey)
     return r;
 }
 
-void GoodsPick::write(const GoodsPickRule& rule, GoodsPickTarget& target, const QSqlRecord& goods, const QVariant& dialogDiscount)
+QVariantMap GoodsPick::values(const GoodsPickRule& rule, const GoodsPickTarget& target, const QSqlRecord& goods,
+                              const QVariant& dialogDiscount)
 {
-    BillLineSet& lines = target.pickLines();
-    const int row = lines.ensureBlankLine();
     auto goodsValue = [&goods](const QString& f) { return goods.value(f).isNull() ? QVariant(QString()) : goods.value(f); };
     QVariantMap values;
     for (const char* f : {"FGoodsID", "FGoodsCode", "FUnitID", "FColourID"}) values.insert(f, goodsValue(f));
@@ -136,10 +137,32 @@ void GoodsPick::write(const GoodsPickRule& rule, GoodsPickTarget& target, const 
         values.insert("FDiscount", !isEmpty(dialogDiscount) ? dialogDiscount : goods.value("FDiscount"));
         break;
     }
-    lines.setValues(row, values);
+    return values;
+}
+
+void GoodsPick::writeAt(const GoodsPickRule& rule, GoodsPickTarget& target, int row, const QSqlRecord& goods,
+                        const QVariant& dialogDiscount, bool blankLine)
+{
+    BillLineSet& lines = target.pickLines();
+    if (row < 0 || row >= lines.lineCount()) row = lines.ensureBlankLine();
+    // The goods' name and unit show at once, without reading the goods list again.
+    if (DM) {
+        try {
+            DM->lookup(QStringLiteral("qryGoodsInfo")).remember(goods);
+        } catch (const DbError&) {
+        }
+    }
+    lines.setValues(row, values(rule, target, goods, dialogDiscount));
+    if (!blankLine) return;
     const int last = lines.lineCount() - 1;
     if (!lines.isBlank(last)) {
         const int blank = lines.appendLine();
         lines.setValues(blank, rule.blankLine);
     }
+}
+
+void GoodsPick::write(const GoodsPickRule& rule, GoodsPickTarget& target, const QSqlRecord& goods, const QVariant& dialogDiscount)
+{
+    BillLineSet& lines = target.pickLines();
+    writeAt(rule, target, lines.ensureBlankLine(), goods, dialogDiscount);
 }

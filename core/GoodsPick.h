@@ -45,8 +45,16 @@ namespace GoodsPick {
 const QList<GoodsPickRule>& rules();
 // The rule of a caller key; the stock-goods default for an unknown key.
 GoodsPickRule ruleFor(const QString& callerKey);
-// Writes one goods row into the caller's current line (its blank last line) and appends a
-// new blank line when the last line has goods. `dialogDiscount` is the dialog's own box.
+// The values one goods row puts into a line by the rule.
+QVariantMap values(const GoodsPickRule& rule, const GoodsPickTarget& target, const QSqlRecord& goods,
+                   const QVariant& dialogDiscount = {});
+// Writes one goods row into line `row` of the caller: a blank line is filled, a filled one
+// gets the new goods; then, when `blankLine`, a new blank line follows a last line that has
+// goods. The one rule of code entry and of the goods selector. `dialogDiscount` is the
+// dialog's own box.
+void writeAt(const GoodsPickRule& rule, GoodsPickTarget& target, int row, const QSqlRecord& goods,
+             const QVariant& dialogDiscount = {}, bool blankLine = true);
+// writeAt on the caller's blank last line.
 void write(const GoodsPickRule& rule, GoodsPickTarget& target, const QSqlRecord& goods,
            const QVariant& dialogDiscount = {});
 } // namespace GoodsPick

@@ -1,5 +1,6 @@
 #include "database/SchemaManager.h"
 
+#include "database/ChangeProbe.h"
 #include "database/Effects.h"
 #include "database/InitialRows.h"
 #include "database/Schema.h"
@@ -55,6 +56,7 @@ void SchemaManager::createOrUpgrade()
         m_db.execScript(schema.createIndexSql(t));
     }
     Effects::installTriggers(m_db);
+    ChangeProbe::install(m_db);
     InitialRows::complete(m_db);
     if (storedVersion() != Schema::kVersion)
         m_db.exec(QStringLiteral("INSERT INTO Sys_DbInfo(FVersion,FUpgraded) VALUES(?,%1)").arg(m_db.dialect().nowExpr()),

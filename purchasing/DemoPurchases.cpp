@@ -2,7 +2,7 @@
 #include "core/DataModule.h"
 #include "frameworks/DemoSteps.h"
 #include "purchasing/PurchaseKinds.h"
-#include "purchasing/ReturnTakeOver.h"
+#include "core/TakeOver.h"
 
 #include <QDate>
 
@@ -44,8 +44,8 @@ void fillPurchases()
         ret.setHeader(QStringLiteral("FProviderID"), DM->QueryValue(QStringLiteral("SELECT FProviderID FROM B_BuyMain WHERE FBillID=?"), {purchase}));
         ret.setHeader(QStringLiteral("FBillDate"), today.addDays(-12 * (6 - r * 2)).toString(Qt::ISODate));
         ret.setHeader(QStringLiteral("FRemark"), QStringLiteral("包装破损退回"));
-        QSqlRecord line = ReturnTakeOver::purchaseLines(purchase).value(r);
-        if (line.isEmpty() || !ReturnTakeOver::takeLine(ret, line, true)) {
+        QSqlRecord line = TakeOver::lines(ret.lineKind().takeOver, purchase).value(r);
+        if (line.isEmpty() || !TakeOver::take(ret, 0, line, true)) {
             ret.cancel();
             continue;
         }

@@ -5,29 +5,16 @@
 namespace {
 QList<BillHeaderField> header(const QString& dateLabel)
 {
-    BillHeaderField provider{"cxProviderName", "供 货 商：", "FProviderID", BillHeaderField::Lookup};
-    provider.list = "qryProvider";
-    provider.listValue = "FProviderID";
-    provider.listShown = "FProviderName";
-    provider.listCaption = "供货商资料";
-    provider.picker = "TfrmSelProvider";
-    BillHeaderField handler{"cxUserName", "经 手 人：", "FUserName", BillHeaderField::Lookup};
-    handler.list = "qryEmployee";
-    handler.listValue = "FName";
-    handler.listShown = "FName";
-    handler.listCaption = "经手人";
-    handler.picker = "TfrmSelEmployee";
-    BillHeaderField date{"cxBillDate", dateLabel, "FBillDate", BillHeaderField::Date};
-    BillHeaderField remark{"cxRemark", "备    注：", "FRemark", BillHeaderField::Text};
-    remark.span = 2;
-    return {provider, handler, date, remark};
+    return {BillHeaderField::lookup("cxProviderName", "供 货 商：", "FProviderID", "qryProvider", "FProviderID", "FProviderName",
+                                    "供货商资料", "TfrmSelProvider"),
+            BillHeaderField::handler(), BillHeaderField::date(dateLabel), BillHeaderField::remark()};
 }
 
 // The columns both bills share, up to the money.
 QList<GridColumn> goodsColumns(int codeWidth)
 {
-    return {GridColumn("FBarCode", "条形码", 100).editable(),
-            GridColumn("FGoodsCode", "商品编号", codeWidth).editable().footer("合计："),
+    return {GridColumn("FBarCode", "条形码", 110).code(),
+            GridColumn("FGoodsCode", "商品编号", codeWidth).code().footer("合计："),
             GridColumn("FGoodsName", "商品名称", 141),
             GridColumn("FChUnitName", "单位", 53),
             GridColumn("FSpec", "规格型号", 55),
@@ -48,8 +35,9 @@ BillWindowDef PurchaseLayout::buy()
     BillWindowDef d;
     d.kind = PurchaseKinds::buy();
     d.header = header("收货日期：");
-    d.columns = goodsColumns(122) << GridColumn("FReturnAmount", "退货数量", 61).right()
-                                  << GridColumn("FRemark", "备注", 184).editable();
+    d.size = {780, 597};
+    d.grids = {{goodsColumns(122) << GridColumn("FReturnAmount", "退货数量", 61).right()
+                                  << GridColumn("FRemark", "备注", 184).editable()}};
     d.actions = kActions;
     return d;
 }
@@ -59,8 +47,9 @@ BillWindowDef PurchaseLayout::buyReturn()
     BillWindowDef d;
     d.kind = PurchaseKinds::buyReturn();
     d.header = header("退货日期：");
-    d.columns = goodsColumns(111) << GridColumn("FBuyBillCode", "采购单号", 80)
-                                  << GridColumn("FRemark", "备注", 184).editable();
+    d.size = {780, 597};
+    d.grids = {{goodsColumns(111) << GridColumn("FBuyBillCode", "采购单号", 130)
+                                  << GridColumn("FRemark", "备注", 184).editable()}};
     d.actions = kActions;
     d.actions << "act_Quote";
     return d;

@@ -1,15 +1,9 @@
 #include "purchasing/TfrmBuyReturnMain.h"
 
-#include "core/Prompt.h"
-#include "frameworks/ModalWindow.h"
-#include "frameworks/grid/DataGrid.h"
 #include "frameworks/WindowRegistry.h"
 #include "printing/DefaultTemplates.h"
 #include "purchasing/PurchaseLayout.h"
 #include "purchasing/PurchaseTemplates.h"
-#include "purchasing/TfrmSelBuy.h"
-
-#include <QLineEdit>
 
 QARVO_REGISTER_WINDOW(TfrmBuyReturnMain, "frmBuyReturnMain")
 
@@ -21,17 +15,3 @@ const bool templateAdded = (DefaultTemplates::add(QStringLiteral("frmBuyReturnMa
 
 TfrmBuyReturnMain::TfrmBuyReturnMain(QWidget* owner) : TfrmAllBillParent(PurchaseLayout::buyReturn(), owner) {}
 
-void TfrmBuyReturnMain::act_QuoteExecute()
-{
-    const QString provider = session().header(QStringLiteral("FProviderID")).toString();
-    if (provider.trimmed().isEmpty()) {
-        Prompt::info(QStringLiteral("请先选择供应商!"));
-        return;
-    }
-    cxBillCode->setFocus();
-    TfrmSelBuy dlg(this);
-    dlg.setProviderID(provider);
-    dlg.setTarget(&session());
-    ModalWindow::run(&dlg);
-    DBGridEh1->setCurrentSourceRow(session().lines().lineCount() - 1);
-}

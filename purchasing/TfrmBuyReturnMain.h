@@ -7,7 +7,4 @@ class TfrmBuyReturnMain : public TfrmAllBillParent {
 public:
     explicit TfrmBuyReturnMain(QWidget* owner = nullptr);
 
-protected:
-    // "引单": the provider's purchase lines through TfrmSelBuy.
-    void act_QuoteExecute() override;
 };

@@ -5,6 +5,8 @@ using namespace col;
 void declareSystemTables(Schema& s)
 {
     s.add({"Sys_DbInfo", {integer("FVersion"), moment("FUpgraded")}, {}, {}});
+    // Change counters of the small master tables (kept by triggers, read by the lookup lists).
+    s.add({"Sys_TableVersion", {text("FTableName", 50), integer("FVersion", "0")}, {"FTableName"}, {}});
 
     // Numbering counters behind Sp_GetCode.
     s.add({"Sys_Counter",

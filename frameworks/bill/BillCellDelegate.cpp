@@ -3,7 +3,8 @@
 #include "core/DataModule.h"
 #include "core/LookupList.h"
 #include "database/Schema.h"
-#include "frameworks/bill/TfrmAllBillParent.h"
+#include "core/BillSession.h"
+#include "frameworks/bill/LineGrid.h"
 #include "frameworks/grid/DataGrid.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 
 namespace {
@@ -37,8 +39,8 @@ QString editText(const QVariant& v)
 }
 } // namespace
 
-BillCellDelegate::BillCellDelegate(TfrmAllBillParent* window, QAbstractItemDelegate* painter)
-    : QStyledItemDelegate(window), m_window(window), m_painter(painter)
+BillCellDelegate::BillCellDelegate(LineGrid* grid, QAbstractItemDelegate* painter)
+    : QStyledItemDelegate(grid), m_grid(grid), m_painter(painter)
 {
 }
 
@@ -50,16 +52,15 @@ QRect BillCellDelegate::buttonRect(const QRect& cell)
 
 bool BillCellDelegate::isGoodsButtonCell(const QModelIndex& index) const
 {
-    const QString field = m_window->def().goodsPickerField;
-    if (field.isEmpty() || !m_window->session().isEditing()) return false;
-    const DataGrid* grid = m_window->DBGridEh1;
-    return index.column() < grid->columnCount() && grid->columns().at(index.column()).field == field;
+    const QString field = m_grid->def().pickerField;
+    if (field.isEmpty() || !m_grid->session().isEditing()) return false;
+    return index.column() < m_grid->columnCount() && m_grid->columns().at(index.column()).field == field;
 }
 
 void BillCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     m_painter->paint(p, option, index);
-    if (!isGoodsButtonCell(index) || index.row() != m_window->DBGridEh1->currentRow()) return;
+    if (!isGoodsButtonCell(index) || index.row() != m_grid->currentRow()) return;
     QStyleOptionButton button;
     button.rect = buttonRect(option.rect);
     button.text = QStringLiteral("…");
@@ -73,8 +74,8 @@ bool BillCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
 {
     if (event->type() == QEvent::MouseButtonPress && isGoodsButtonCell(index)
         && buttonRect(option.rect).contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-        m_window->DBGridEh1->setCurrentRow(index.row());
-        m_window->pickGoods();
+        m_grid->setCurrentRow(index.row());
+        m_grid->pickGoods();
         return true;
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
@@ -82,9 +83,9 @@ bool BillCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
 
 QWidget* BillCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    const GridColumn& column = m_window->DBGridEh1->columns().at(index.column());
+    const GridColumn& column = m_grid->columns().at(index.column());
     QWidget* editor;
-    if (const auto* d = displayField(m_window->session().lines(), column.field)) {
+    if (const auto* d = displayField(m_grid->lines(), column.field)) {
         auto* combo = new QComboBox(parent);
         LookupList& list = DM->lookup(d->lookup);
         combo->setModel(&list);
@@ -93,6 +94,9 @@ QWidget* BillCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     } else {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
+        // Quantities, prices and discounts take numbers only.
+        if (isNumeric(m_grid->lines().table(), column.field))
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[0-9]*\\.?[0-9]*$")), edit));
         editor = edit;
     }
     m_editor = editor;
@@ -101,9 +105,9 @@ QWidget* BillCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 
 void BillCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    BillLineSet& lines = m_window->session().lines();
-    const int row = m_window->DBGridEh1->gridModel()->sourceRow(index.row());
-    const GridColumn& column = m_window->DBGridEh1->columns().at(index.column());
+    BillLineSet& lines = m_grid->lines();
+    const int row = m_grid->gridModel()->sourceRow(index.row());
+    const GridColumn& column = m_grid->columns().at(index.column());
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const auto* d = displayField(lines, column.field);
         combo->setCurrentIndex(d ? DM->lookup(d->lookup).rowOf(lines.value(row, d->keyField)) : -1);
@@ -116,12 +120,12 @@ void BillCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 
 void BillCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
 {
-    BillSession& session = m_window->session();
+    BillSession& session = m_grid->session();
     if (!session.isEditing()) return;
-    BillLineSet& lines = session.lines();
-    const int row = m_window->DBGridEh1->gridModel()->sourceRow(index.row());
+    BillLineSet& lines = m_grid->lines();
+    const int row = m_grid->gridModel()->sourceRow(index.row());
     if (row < 0 || row >= lines.lineCount()) return;
-    const GridColumn& column = m_window->DBGridEh1->columns().at(index.column());
+    const GridColumn& column = m_grid->columns().at(index.column());
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const auto* d = displayField(lines, column.field);
         if (!d || combo->currentIndex() < 0) return;
@@ -135,10 +139,9 @@ void BillCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const 
     const QVariant old = lines.value(row, column.field);
     if (text == editText(old).trimmed()) return;
     // The goods of a line taken over from another bill are not changed by typing a code.
-    const QString source = session.kind().sourceBillField;
-    if ((column.field == QLatin1String("FGoodsCode") || column.field == QLatin1String("FBarCode")) && !source.isEmpty()
-        && !lines.value(row, source).toString().isEmpty()) {
-        session.mayPickGoods(row);
+    const QString source = session.lineKind(m_grid->set()).sourceBillField;
+    if (column.codeEntry && !source.isEmpty() && !lines.value(row, source).toString().isEmpty()) {
+        session.mayPickGoods(m_grid->set(), row);
         return;
     }
     if (isNumeric(lines.table(), column.field)) {
@@ -176,7 +179,7 @@ bool BillCellDelegate::eventFilter(QObject* object, QEvent* event)
         const auto* combo = qobject_cast<QComboBox*>(object);
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(combo && combo->view()->isVisible())) {
             commitOpenEditor();
-            m_window->enterPressed();
+            m_grid->enterPressed();
             return true;
         }
     }

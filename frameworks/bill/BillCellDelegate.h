@@ -2,16 +2,16 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
-class TfrmAllBillParent;
+class LineGrid;
 
-// Cells of a bill's line grid: text editors that write typed values into the lines
-// (numbers as numbers, empty as null), drop-downs for display fields edited through their
-// key (the warehouse), Enter handed to the window, and the button of the goods column.
+// Cells of a line grid: text editors that write typed values into the lines (numbers as
+// numbers, empty as null), drop-downs for display fields edited through their key (the
+// warehouse), Enter handed to the grid, and the button of the picker column.
 // Painting stays with the grid's own delegate.
 class BillCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    BillCellDelegate(TfrmAllBillParent* window, QAbstractItemDelegate* painter);
+    BillCellDelegate(LineGrid* grid, QAbstractItemDelegate* painter);
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -32,7 +32,7 @@ protected:
 private:
     bool isGoodsButtonCell(const QModelIndex& index) const;
 
-    TfrmAllBillParent* m_window;
+    LineGrid* m_grid;
     QAbstractItemDelegate* m_painter;
     mutable QPointer<QWidget> m_editor;
 };

@@ -9,7 +9,10 @@
 #include "frameworks/ModalWindow.h"
 #include "frameworks/ToolbarRights.h"
 #include "frameworks/WindowRegistry.h"
-#include "frameworks/bill/BillCellDelegate.h"
+#include "frameworks/ActionGuard.h"
+#include "frameworks/bill/BillHeaderPanel.h"
+#include "frameworks/bill/LineGrid.h"
+#include "frameworks/bill/TfrmTakeOverPicker.h"
 #include "frameworks/bill/TfrmUnStockAmount.h"
 #include "frameworks/export/ExportGridsToExcel.h"
 #include "frameworks/grid/ColumnSettings.h"
@@ -41,66 +44,7 @@
 
 namespace {
 const QString kBillCode = QStringLiteral("FBillCode");
-
-// A lookup list as a drop-down shows it: the shown column titled with its caption.
-class CaptionedList : public QIdentityProxyModel {
-public:
-    CaptionedList(QString caption, QObject* parent) : QIdentityProxyModel(parent), m_caption(std::move(caption)) {}
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && !m_caption.isEmpty()) return m_caption;
-        return QIdentityProxyModel::headerData(section, o, role);
-    }
-
-private:
-    QString m_caption;
-};
-
-// Double clicks on a header control (or its text part) call `fn`.
-class DoubleClickFilter : public QObject {
-public:
-    DoubleClickFilter(QObject* parent, std::function<void()> fn) : QObject(parent), m_fn(std::move(fn)) {}
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            m_fn();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_fn;
-};
-
-// Enter in the line grid outside a cell editor.
-class GridEnterFilter : public QObject {
-public:
-    GridEnterFilter(QAbstractItemView* view, std::function<void()> fn) : QObject(view), m_view(view), m_fn(std::move(fn)) {}
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        m_fn();
-        return true;
-    }
-
-private:
-    QAbstractItemView* m_view;
-    std::function<void()> m_fn;
-};
-
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
-int rowOfValue(const LookupList& list, const QString& field, const QVariant& value)
-{
-    if (text(value).isEmpty()) return -1;
-    if (field.compare(list.keyField(), Qt::CaseInsensitive) == 0) return list.rowOf(value);
-    for (int r = 0; r < list.rowCount(); ++r)
-        if (text(list.value(r, field)) == text(value)) return r;
-    return -1;
-}
 } // namespace
 
 TfrmAllBillParent::TfrmAllBillParent(const BillWindowDef& def, QWidget* owner)
@@ -170,29 +114,30 @@ TfrmAllBillParent::TfrmAllBillParent(const BillWindowDef& def, QWidget* owner)
     p1->addStretch(1);
     p1->addWidget(lblCode);
     p1->addWidget(cxBillCode);
-    m_controls.insert(kBillCode, cxBillCode);
-    connect(cxBillCode, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (!m_syncing) m_session->setHeader(kBillCode, t);
-    });
+    connect(cxBillCode, &QLineEdit::textEdited, this, [this](const QString& t) { m_session->setHeader(kBillCode, t); });
 
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    static_cast<QFrame*>(Panel2)->setFrameShape(QFrame::StyledPanel);
-    static_cast<QFrame*>(Panel2)->setFrameShadow(QFrame::Sunken);
-    buildHeader();
+    m_header = new BillHeaderPanel(*m_session, *this, m_def.header, m_def.kind.defaultDiscount, this);
+    Panel2 = m_header;
+    TxtDiscount = m_header->discountBox();
+    connect(m_header, &BillHeaderPanel::pickRequested, this, [this](const QString& field) { guarded([&] { pickHeader(field); }); });
 
-    // The line grid.
-    DBGridEh1 = new DataGrid(this);
-    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setColumns(m_def.columns);
-    DBGridEh1->setWindowKey(m_def.kind.windowKey);
-    DBGridEh1->setTitleSort(false);
-    DBGridEh1->setSourceModel(&m_session->lines());
-    DBGridEh1->setFrozenColumns(m_def.frozenColumns);
-    DBGridEh1->view()->setToolTip(m_def.gridHint);
-    m_delegate = new BillCellDelegate(this, DBGridEh1->view()->itemDelegate());
-    DBGridEh1->view()->setItemDelegate(m_delegate);
-    DBGridEh1->view()->installEventFilter(new GridEnterFilter(DBGridEh1->view(), [this] { enterPressed(); }));
+    // One grid per line set; tabs when there are several.
+    for (int i = 0; i < m_def.kind.lineSets.size(); ++i) {
+        auto* grid = new LineGrid(*m_session, i, m_def.grids.value(i), this);
+        grid->setObjectName(i == 0 ? QStringLiteral("DBGridEh1") : QStringLiteral("DBGridEh%1").arg(i + 1));
+        // The header holds what its boxes show, before and after a selector.
+        connect(grid, &LineGrid::aboutToPick, m_header, &BillHeaderPanel::commitTyped);
+        connect(grid, &LineGrid::picked, this, &TfrmAllBillParent::showHeader);
+        m_grids << grid;
+    }
+    DBGridEh1 = m_grids.value(0);
+    QWidget* lineArea = DBGridEh1;
+    if (m_grids.size() > 1) {
+        pcLines = new QTabWidget(this);
+        pcLines->setObjectName(QStringLiteral("pcLines"));
+        for (int i = 0; i < m_grids.size(); ++i) pcLines->addTab(m_grids.at(i), m_def.kind.lineSets.at(i).caption);
+        lineArea = pcLines;
+    }
 
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -200,38 +145,49 @@ TfrmAllBillParent::TfrmAllBillParent(const BillWindowDef& def, QWidget* owner)
     lay->addWidget(ToolBar1);
     lay->addWidget(Panel1);
     lay->addWidget(Panel2);
-    lay->addWidget(DBGridEh1, 1);
+    lay->addWidget(lineArea, 1);
 
     auto* f7 = new QAction(this);
     f7->setObjectName(QStringLiteral("act_F7"));
     f7->setShortcut(Qt::Key_F7);
     f7->setShortcutContext(Qt::WindowShortcut);
     addAction(f7);
-    connect(f7, &QAction::triggered, this, &TfrmAllBillParent::pickGoods);
+    connect(f7, &QAction::triggered, this, [this] { guarded([this] { pickGoods(); }); });
 
-    connect(act_Add, &QAction::triggered, this, &TfrmAllBillParent::act_AddExecute);
-    connect(act_Edit, &QAction::triggered, this, &TfrmAllBillParent::act_EditExecute);
-    connect(act_Del, &QAction::triggered, this, &TfrmAllBillParent::act_DelExecute);
-    connect(act_DelList, &QAction::triggered, this, &TfrmAllBillParent::act_DelListExecute);
-    connect(act_Prior, &QAction::triggered, this, &TfrmAllBillParent::act_PriorExecute);
-    connect(act_Next, &QAction::triggered, this, &TfrmAllBillParent::act_NextExecute);
-    connect(act_Cancel, &QAction::triggered, this, &TfrmAllBillParent::act_CancelExecute);
-    connect(act_Save, &QAction::triggered, this, &TfrmAllBillParent::act_SaveExecute);
-    connect(act_Refresh, &QAction::triggered, this, &TfrmAllBillParent::act_RefreshExecute);
-    connect(act_Export, &QAction::triggered, this, &TfrmAllBillParent::act_ExportExecute);
-    connect(act_Print, &QAction::triggered, this, &TfrmAllBillParent::act_PrintExecute);
+    // Every action under the guard: a database error leaves the window as it was.
+    const QList<QPair<QAction*, void (TfrmAllBillParent::*)()>> handlers = {
+        {act_Add, &TfrmAllBillParent::act_AddExecute},         {act_Edit, &TfrmAllBillParent::act_EditExecute},
+        {act_Del, &TfrmAllBillParent::act_DelExecute},         {act_DelList, &TfrmAllBillParent::act_DelListExecute},
+        {act_Prior, &TfrmAllBillParent::act_PriorExecute},     {act_Next, &TfrmAllBillParent::act_NextExecute},
+        {act_Cancel, &TfrmAllBillParent::act_CancelExecute},   {act_Save, &TfrmAllBillParent::act_SaveExecute},
+        {act_Refresh, &TfrmAllBillParent::act_RefreshExecute}, {act_Export, &TfrmAllBillParent::act_ExportExecute},
+        {act_Print, &TfrmAllBillParent::act_PrintExecute}};
+    for (const auto& [a, fn] : handlers) connect(a, &QAction::triggered, this, [this, fn = fn] { guarded([&] { (this->*fn)(); }); });
     connect(act_Quote, &QAction::triggered, this, [this] {
-        if (m_session->isEditing()) act_QuoteExecute();
+        if (m_session->isEditing()) guarded([this] { act_QuoteExecute(); });
     });
     connect(act_Close, &QAction::triggered, this, &QWidget::close);
 
     connect(m_session.get(), &BillSession::currentChanged, this, &TfrmAllBillParent::updateState);
     connect(m_session.get(), &BillSession::stateChanged, this, &TfrmAllBillParent::updateState);
-    BillLineTargets::add(this);
+    connect(m_session.get(), &BillSession::headerChanged, this, &TfrmAllBillParent::showHeader);
     updateState();
 }
 
-TfrmAllBillParent::~TfrmAllBillParent() { BillLineTargets::remove(this); }
+TfrmAllBillParent::~TfrmAllBillParent() = default;
+
+void TfrmAllBillParent::guarded(const std::function<void()>& action) { ActionGuard::run(action); }
+
+LineGrid* TfrmAllBillParent::currentGrid() const
+{
+    if (pcLines) return m_grids.value(pcLines->currentIndex(), DBGridEh1);
+    return DBGridEh1;
+}
+
+void TfrmAllBillParent::commitOpenEditors()
+{
+    for (LineGrid* g : m_grids) g->commitOpenEditor();
+}
 
 QAction* TfrmAllBillParent::makeAction(const QString& name, const QString& caption, int image)
 {
@@ -250,141 +206,15 @@ QToolButton* TfrmAllBillParent::toolButton(QAction* action) const
 
 QWidget* TfrmAllBillParent::headerControl(const QString& field) const
 {
-    for (auto it = m_controls.begin(); it != m_controls.end(); ++it)
-        if (it.key().compare(field, Qt::CaseInsensitive) == 0) return it.value();
-    return nullptr;
-}
-
-void TfrmAllBillParent::writeHeader(const BillHeaderField& f, const QVariant& value)
-{
-    if (!m_syncing) m_session->setHeader(f.field, value);
-}
-
-// Panel2: label and control pairs, three to a row; a field may span several cells.
-void TfrmAllBillParent::buildHeader()
-{
-    auto* grid = new QGridLayout(Panel2);
-    grid->setContentsMargins(8, 6, 8, 6);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(6);
-    int cell = 0;
-    auto place = [&](const QString& label, QWidget* control, int span) {
-        if (cell % 3 + span > 3) cell += 3 - cell % 3;
-        const int row = cell / 3, col = (cell % 3) * 2;
-        grid->addWidget(new QLabel(label, Panel2), row, col);
-        grid->addWidget(control, row, col + 1, 1, span * 2 - 1);
-        cell += span;
-    };
-    for (const BillHeaderField& f : m_def.header) {
-        QWidget* control = nullptr;
-        switch (f.kind) {
-        case BillHeaderField::Lookup: {
-            auto* combo = new QComboBox(Panel2);
-            LookupList& list = DM->lookup(f.list);
-            auto* view = new QTreeView(combo);
-            view->setRootIsDecorated(false);
-            view->setUniformRowHeights(true);
-            view->header()->setStretchLastSection(true);
-            combo->setView(view);
-            combo->setModel(new CaptionedList(f.listCaption, combo));
-            static_cast<QIdentityProxyModel*>(combo->model())->setSourceModel(&list);
-            const int shown = std::max(0, list.fieldIndex(f.listShown));
-            combo->setModelColumn(shown);
-            auto hideOthers = [view, combo, shown] {
-                for (int c = 0; c < combo->model()->columnCount(); ++c) view->setColumnHidden(c, c != shown);
-            };
-            hideOthers();
-            connect(combo->model(), &QAbstractItemModel::modelReset, combo, hideOthers);
-            combo->setEditable(true);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->lineEdit()->setPlaceholderText(f.listCaption);
-            connect(combo, &QComboBox::activated, this, [this, f, combo](int row) {
-                writeHeader(f, DM->lookup(f.list).value(row, f.listValue));
-                combo->lineEdit()->setText(combo->itemText(row));
-            });
-            // Typed text must name a row; empty text clears the field.
-            connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, f, combo] {
-                if (m_syncing || !m_session->isEditing()) return;
-                const QString typed = combo->lineEdit()->text().trimmed();
-                if (typed.isEmpty()) {
-                    writeHeader(f, QString());
-                    return;
-                }
-                const int row = combo->findText(typed, Qt::MatchFixedString);
-                if (row >= 0) writeHeader(f, DM->lookup(f.list).value(row, f.listValue));
-                showHeader();
-            });
-            if (!f.picker.isEmpty())
-                combo->lineEdit()->installEventFilter(new DoubleClickFilter(combo, [this, field = f.field] { pickHeader(field); }));
-            control = combo;
-            break;
-        }
-        case BillHeaderField::Date: {
-            auto* date = new QDateEdit(Panel2);
-            date->setCalendarPopup(true);
-            date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-            // The lowest date stands for none and shows blank.
-            date->setMinimumDate(QDate(1900, 1, 1));
-            date->setSpecialValueText(QStringLiteral(" "));
-            connect(date, &QDateEdit::dateChanged, this, [this, f, date](const QDate& d) {
-                writeHeader(f, d == date->minimumDate() ? QString() : d.toString(Qt::ISODate));
-            });
-            control = date;
-            break;
-        }
-        case BillHeaderField::Text:
-        case BillHeaderField::Number: {
-            auto* edit = new QLineEdit(Panel2);
-            if (f.kind == BillHeaderField::Number) edit->setValidator(new QDoubleValidator(edit));
-            connect(edit, &QLineEdit::textEdited, this, [this, f](const QString& t) {
-                if (f.kind == BillHeaderField::Text) writeHeader(f, t);
-                else writeHeader(f, t.trimmed().isEmpty() ? QVariant() : QVariant(QLocale::c().toDouble(t.trimmed())));
-            });
-            if (!f.picker.isEmpty())
-                edit->installEventFilter(new DoubleClickFilter(edit, [this, field = f.field] { pickHeader(field); }));
-            control = edit;
-            break;
-        }
-        }
-        control->setObjectName(f.name);
-        m_controls.insert(f.field, control);
-        place(f.label, control, f.span);
-    }
-    if (m_def.kind.defaultDiscount) {
-        TxtDiscount = new QLineEdit(Panel2);
-        TxtDiscount->setObjectName(QStringLiteral("TxtDiscount"));
-        auto* v = new QDoubleValidator(0, 1000, 2, TxtDiscount);
-        v->setNotation(QDoubleValidator::StandardNotation);
-        TxtDiscount->setValidator(v);
-        connect(TxtDiscount, &QLineEdit::textChanged, this, [this](const QString& t) {
-            bool ok = false;
-            const double d = QLocale::c().toDouble(t.trimmed(), &ok);
-            m_session->defaultDiscount = ok ? QVariant(d) : QVariant();
-        });
-        place(QStringLiteral("默认折扣："), TxtDiscount, 1);
-    }
-    for (int c = 1; c < 6; c += 2) grid->setColumnStretch(c, 1);
+    if (field.compare(kBillCode, Qt::CaseInsensitive) == 0) return cxBillCode;
+    return m_header->control(field);
 }
 
 void TfrmAllBillParent::showHeader()
 {
-    m_syncing = true;
+    const QSignalBlocker block(cxBillCode);
     cxBillCode->setText(text(m_session->header(kBillCode)));
-    for (const BillHeaderField& f : m_def.header) {
-        QWidget* w = m_controls.value(f.field);
-        const QVariant v = m_session->header(f.field);
-        if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            const int row = rowOfValue(DM->lookup(f.list), f.listValue, v);
-            combo->setCurrentIndex(row);
-            combo->lineEdit()->setText(row >= 0 ? combo->itemText(row) : QString());
-        } else if (auto* date = qobject_cast<QDateEdit*>(w)) {
-            const QDate d = QDate::fromString(text(v).left(10), Qt::ISODate);
-            date->setDate(d.isValid() ? d : date->minimumDate());
-        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            edit->setText(v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : text(v));
-        }
-    }
-    m_syncing = false;
+    m_header->showValues();
 }
 
 // SetEditState: the toolbar and the grid for browse or edit state, the arrows at the ends,
@@ -399,17 +229,14 @@ void TfrmAllBillParent::updateState()
         act_Prior->setEnabled(!m_session->atFirst());
         act_Next->setEnabled(!m_session->atLast());
     }
-    DBGridEh1->setEditable(editing);
-    cxBillCode->setReadOnly(!editing);
-    for (QWidget* w : std::as_const(m_controls)) {
-        if (w == cxBillCode) continue;
-        if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setReadOnly(!editing);
-        else if (auto* date = qobject_cast<QDateEdit*>(w)) date->setReadOnly(!editing);
-        else w->setEnabled(editing);
+    for (LineGrid* g : m_grids) {
+        g->setEditable(editing);
+        g->view()->viewport()->update();
     }
+    cxBillCode->setReadOnly(!editing);
+    m_header->setEditing(editing);
     if (DM) ApplyToolbarRights(toolbarActions(), DM->CurRoleID, m_def.kind.moduleID);
     showHeader();
-    DBGridEh1->view()->viewport()->update();
     stateUpdated();
 }
 
@@ -418,8 +245,10 @@ void TfrmAllBillParent::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (m_shown) return;
     m_shown = true;
-    m_session->load(ShowBillID);
-    LoadGridColumns(DM->CurUserID, m_def.kind.windowKey, DBGridEh1);
+    guarded([this] {
+        m_session->load(ShowBillID);
+        for (LineGrid* g : m_grids) LoadGridColumns(DM->CurUserID, g->windowKey(), g);
+    });
     updateState();
 }
 
@@ -438,7 +267,7 @@ void TfrmAllBillParent::keyPressEvent(QKeyEvent* e)
 void TfrmAllBillParent::done(int r)
 {
     if (m_session->isEditing()) {
-        m_delegate->commitOpenEditor();
+        commitOpenEditors();
         if (!Prompt::ask(QStringLiteral("系统信息"), QStringLiteral("单据未保存,是否退出?"), Prompt::NoIcon)) return;
         m_session->cancel();
         if (TxtDiscount) TxtDiscount->clear();
@@ -450,7 +279,7 @@ void TfrmAllBillParent::act_AddExecute()
 {
     if (!m_session->add()) return;
     if (TxtDiscount) TxtDiscount->clear();
-    if (!m_def.header.isEmpty()) m_controls.value(m_def.header.first().field)->setFocus();
+    if (QWidget* w = m_header->firstControl()) w->setFocus();
 }
 
 void TfrmAllBillParent::act_EditExecute() { m_session->edit(); }
@@ -459,8 +288,9 @@ void TfrmAllBillParent::act_DelExecute() { m_session->remove(); }
 
 void TfrmAllBillParent::act_DelListExecute()
 {
-    m_delegate->commitOpenEditor();
-    m_session->deleteLine(DBGridEh1->currentSourceRow());
+    LineGrid* g = currentGrid();
+    g->commitOpenEditor();
+    m_session->deleteLine(g->set(), g->currentSourceRow());
 }
 
 void TfrmAllBillParent::act_PriorExecute() { m_session->prior(); }
@@ -469,7 +299,7 @@ void TfrmAllBillParent::act_NextExecute() { m_session->next(); }
 
 void TfrmAllBillParent::act_CancelExecute()
 {
-    m_delegate->commitOpenEditor();
+    commitOpenEditors();
     m_session->cancel();
     if (TxtDiscount) TxtDiscount->clear();
 }
@@ -478,8 +308,8 @@ void TfrmAllBillParent::act_SaveExecute()
 {
     if (!m_session->isEditing()) return;
     // Ends an open cell edit before the checks see the lines.
-    m_delegate->commitOpenEditor();
-    if (!m_def.header.isEmpty()) m_controls.value(m_def.header.first().field)->setFocus();
+    commitOpenEditors();
+    if (QWidget* w = m_header->firstControl()) w->setFocus();
     if (m_session->save()) return;
     if (QWidget* w = headerControl(m_session->focusField())) w->setFocus();
 }
@@ -488,7 +318,10 @@ void TfrmAllBillParent::act_RefreshExecute() { m_session->refresh(); }
 
 void TfrmAllBillParent::act_ExportExecute()
 {
-    if (m_session->billCount() > 0) ExportGridsToExcel({DBGridEh1});
+    if (m_session->billCount() == 0) return;
+    QList<DataGrid*> grids;
+    for (LineGrid* g : m_grids) grids << g;
+    ExportGridsToExcel(grids);
 }
 
 void TfrmAllBillParent::act_PrintExecute()
@@ -517,27 +350,33 @@ void TfrmAllBillParent::act_PrintExecute()
     if (!pm_printview->isEmpty()) pm_printview->popup(QCursor::pos());
 }
 
-void TfrmAllBillParent::pickGoods()
-{
-    if (!m_session->isEditing() || m_def.goodsPickerField.isEmpty()) return;
-    m_delegate->commitOpenEditor();
-    BillLineSet& lines = m_session->lines();
-    int row = DBGridEh1->currentSourceRow();
-    if (row < 0) row = lines.ensureBlankLine();
-    if (!m_session->mayPickGoods(row)) return;
-    if (!WindowRegistry::find(m_def.goodsSelector)) return;
-    ModalWindow::open(m_def.goodsSelector, this, [this](QWidget* w) {
-        if (auto* s = dynamic_cast<ServesCaller*>(w)) s->setCallerKey(callerKey());
-    });
-}
+void TfrmAllBillParent::pickGoods() { currentGrid()->pickGoods(); }
 
-bool TfrmAllBillParent::takeGoods(const QSqlRecord& goods, const QVariant& dialogDiscount)
+void TfrmAllBillParent::act_QuoteExecute()
 {
-    if (!m_session->isEditing()) return false;
-    // The chosen goods fill the blank last line; a line taken over from another bill keeps its goods.
-    GoodsPick::write(GoodsPick::ruleFor(m_def.kind.windowKey), *m_session, goods, dialogDiscount);
-    DBGridEh1->setCurrentSourceRow(m_session->lines().lineCount() - 1);
-    return true;
+    int set = m_def.quoteSet;
+    for (int i = 0; set < 0 && i < m_session->setCount(); ++i)
+        if (!m_session->lineKind(i).takeOver.isEmpty()) set = i;
+    if (set < 0) return;
+    const TakeOverKind& k = m_session->lineKind(set).takeOver;
+    const QString partner = k.partnerField.isEmpty() ? QString() : text(m_session->header(k.partnerField)).trimmed();
+    if (!k.partnerField.isEmpty() && partner.isEmpty()) {
+        Prompt::info(k.partnerMessage);
+        return;
+    }
+    cxBillCode->setFocus();
+    auto prepare = [this, set, partner](QWidget* w) {
+        if (auto* picker = qobject_cast<TfrmTakeOverPicker*>(w)) {
+            picker->setPartner(partner);
+            picker->setTarget(m_session.get(), set);
+        }
+    };
+    if (k.pickerClass.isEmpty() || !ModalWindow::open(k.pickerClass, this, prepare)) {
+        TfrmTakeOverPicker picker(k, this);
+        prepare(&picker);
+        ModalWindow::run(&picker);
+    }
+    m_grids.at(set)->setCurrentSourceRow(m_session->lines(set).lineCount() - 1);
 }
 
 void TfrmAllBillParent::pickHeader(const QString& field)
@@ -550,46 +389,8 @@ void TfrmAllBillParent::pickHeader(const QString& field)
         m_session->setHeader(f.field, DM->SelID);
         if (f.kind == BillHeaderField::Lookup) DM->reopenLookup(f.list);
         showHeader();
+        if (f.onLeave) f.onLeave(*this);
+        updateState();
         return;
     }
-}
-
-void TfrmAllBillParent::enterPressed()
-{
-    const QModelIndex cur = DBGridEh1->view()->currentIndex();
-    if (!cur.isValid()) return;
-    const GridColumn& column = DBGridEh1->columns().at(cur.column());
-    const QString caption = column.caption.trimmed();
-    const int row = DBGridEh1->currentSourceRow();
-    if (m_session->isEditing() && row >= 0 && (caption == QStringLiteral("条形码") || caption == QStringLiteral("商品编号"))) {
-        BillLineSet& lines = m_session->lines();
-        const QString typed = text(lines.value(row, column.field)).trimmed();
-        const QString source = m_def.kind.sourceBillField;
-        const bool takenOver = !source.isEmpty() && !text(lines.value(row, source)).isEmpty();
-        // The code the line's goods already has: Enter only moves on, the line keeps its values.
-        const QString own = text(DM->lookup(QStringLiteral("qryGoodsInfo")).lookup(lines.value(row, QStringLiteral("FGoodsID")), column.field));
-        if (!typed.isEmpty() && !takenOver && typed != own) {
-            if (m_session->enterCode(row, caption, typed)) DBGridEh1->setCurrentSourceRow(lines.lineCount() - 1);
-            return;
-        }
-    }
-    moveToNextColumn();
-}
-
-void TfrmAllBillParent::moveToNextColumn()
-{
-    QTableView* v = DBGridEh1->view();
-    const QModelIndex cur = v->currentIndex();
-    if (!cur.isValid()) return;
-    int row = cur.row(), col = cur.column();
-    do {
-        if (++col >= DBGridEh1->columnCount()) {
-            if (row + 1 >= DBGridEh1->rowCount()) return;
-            ++row;
-            col = 0;
-        }
-    } while (v->isColumnHidden(col));
-    const QModelIndex next = DBGridEh1->gridModel()->index(row, col);
-    v->selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    v->scrollTo(next);
 }

@@ -1,16 +1,17 @@
 #pragma once
 #include "core/BillSession.h"
 #include "frameworks/BillOpener.h"
-#include "frameworks/bill/BillLineTargets.h"
 #include "frameworks/bill/BillWindowDef.h"
+#include "frameworks/bill/LineGrid.h"
 
 #include <QDialog>
 #include <QHash>
+#include <functional>
 #include <memory>
 
-class BillCellDelegate;
-class DataGrid;
+class BillHeaderPanel;
 class QAction;
+class QTabWidget;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -18,10 +19,12 @@ class QToolBar;
 class QToolButton;
 
 // The bill window, written once and driven by a BillWindowDef: the toolbar and its states,
-// the red bill number, the header fields, the line grid with code entry and the goods
-// selector, the header pickers, print, export, column setup and the question on closing
-// during an edit. The life cycle itself is the BillSession's.
-class TfrmAllBillParent : public QDialog, public OpensBill, public TakesLines {
+// the red bill number, the header fields, one line grid per line set (tabs when several)
+// with code entry and the selectors, the header pickers, "引单" through the take-over
+// picker, print, export, column setup and the question on closing during an edit. The
+// life cycle itself is the BillSession's. Every action runs under the ActionGuard: a
+// database error is shown and the bill stays as it was.
+class TfrmAllBillParent : public QDialog, public OpensBill {
     Q_OBJECT
 public:
     explicit TfrmAllBillParent(const BillWindowDef& def, QWidget* owner = nullptr);
@@ -34,10 +37,6 @@ public:
     QString ShowBillID;
     void setOpenBill(const QString& billID) override { ShowBillID = billID; }
 
-    // --- TakesLines (the goods selector writes through here)
-    QString callerKey() const override { return m_def.kind.windowKey; }
-    BillSession& billSession() override { return *m_session; }
-    bool takeGoods(const QSqlRecord& goods, const QVariant& dialogDiscount = {}) override;
 
     QToolBar* ToolBar1;
     QAction *act_query, *act_Add, *act_Edit, *act_Del, *act_DelList, *act_Prior, *act_Next, *act_Cancel, *act_Save,
@@ -49,7 +48,11 @@ public:
     QLabel* lblTitle;
     QLineEdit* cxBillCode;
     QLineEdit* TxtDiscount = nullptr; // "默认折扣：", for kinds with a default discount
-    DataGrid* DBGridEh1;
+    LineGrid* DBGridEh1;               // the first line set's grid
+    QTabWidget* pcLines = nullptr;     // the line sets' tabs when there are several
+    const QList<LineGrid*>& grids() const { return m_grids; }
+    // The grid the user works in (the current tab).
+    LineGrid* currentGrid() const;
 
     QAction* action(const QString& name) const { return m_actions.value(name); }
     QList<QAction*> toolbarActions() const;
@@ -69,36 +72,34 @@ public:
     void act_ExportExecute();
     void act_PrintExecute();
 
-    // F7 and the goods name button: the goods selector on the current line.
+    // F7: the selector of the current grid on its current line.
     void pickGoods();
     // Double click on a header field with a picker, in edit state.
     void pickHeader(const QString& field);
-    // Enter in the line grid: code entry in the code columns, otherwise the next column.
-    void enterPressed();
+    // Shows the header's values again (after a hook changed them).
+    void showHeader();
+    // Runs a window action under the guard.
+    void guarded(const std::function<void()>& action);
 
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void done(int r) override;
-    // "引单" in edit state; heirs that take lines over from other bills implement it.
-    virtual void act_QuoteExecute() {}
+    // "引单" in edit state: the take-over picker of the declared line set; heirs with
+    // another source override it.
+    virtual void act_QuoteExecute();
     // After every change of state or current bill, with the toolbar rights applied.
     virtual void stateUpdated() {}
 
 private:
-    friend class BillCellDelegate;
     QAction* makeAction(const QString& name, const QString& caption, int image);
-    void buildHeader();
-    void showHeader();
     void updateState();
-    void moveToNextColumn();
-    void writeHeader(const BillHeaderField& f, const QVariant& value);
+    void commitOpenEditors();
 
     BillWindowDef m_def;
     std::unique_ptr<BillSession> m_session;
-    BillCellDelegate* m_delegate = nullptr;
+    BillHeaderPanel* m_header = nullptr;
+    QList<LineGrid*> m_grids;
     QHash<QString, QAction*> m_actions;
-    QHash<QString, QWidget*> m_controls; // by header field
     bool m_shown = false;
-    bool m_syncing = false;
 };

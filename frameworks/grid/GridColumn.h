@@ -33,6 +33,7 @@ struct GridColumn {
     bool visible = true;
     bool readOnly = true;
     bool checkBox = false; // 0/1 flags shown as check boxes
+    bool codeEntry = false; // bill lines: Enter looks the typed code up and fills the line
     QColor textColour;     // invalid = the grid's text colour (the current row is always black)
 
     GridColumn() = default;
@@ -49,6 +50,7 @@ struct GridColumn {
     GridColumn& blobField() { blob = true; return *this; }
     GridColumn& hidden() { visible = false; return *this; }
     GridColumn& editable() { readOnly = false; return *this; }
+    GridColumn& code() { codeEntry = true; readOnly = false; return *this; }
     GridColumn& check() { checkBox = true; alignment = Qt::AlignCenter; return *this; }
     GridColumn& colour(const QColor& c) { textColour = c; return *this; }
 

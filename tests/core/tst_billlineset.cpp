@@ -109,6 +109,7 @@ private slots:
             lines.save();
             tx.commit();
         }
+        lines.markSaved(); // stored only once the commit went through
         QCOMPARE(stored("B1"), 3);
         QVERIFY(!lines.hasChanges());
 
@@ -122,6 +123,7 @@ private slots:
             lines.save();
             tx.commit();
         }
+        lines.markSaved(); // stored only once the commit went through
         BillLineSet again(db, lineTable(), "FGoodsID");
         again.open("B1");
         QCOMPARE(again.lineCount(), 3);
@@ -147,7 +149,8 @@ private slots:
             Database::Transaction tx(db);
             lines.save();
             tx.commit();
-        } catch (const DbError&) {
+        }
+        catch (const DbError&) {
             failed = true;
         }
         QVERIFY(failed);

@@ -1,6 +1,7 @@
 // The back-office main window: its actions and their rights, the menus and pages, OpenBill,
 // the closing question, the timers and their hooks, help and the about window.
 #include "admin/TfrmAbout.h"
+#include "core/BillKinds.h"
 #include "core/DataModule.h"
 #include "frameworks/BillOpener.h"
 #include "frameworks/MainHooks.h"
@@ -82,6 +83,16 @@ void registerProbes()
     }
     WindowRegistry::add({QStringLiteral("TfrmPosMain"), QStringLiteral("frmPosMain"),
                          [](QWidget* owner) -> QWidget* { return new ProbeMainWindow(owner); }});
+    // Settled bills open from their query, so the query's right governs.
+    if (!BillKinds::byOpenKind(QStringLiteral("结算单")))
+        BillKinds::add([] {
+            BillKind k;
+            k.openBillKind = QStringLiteral("结算单");
+            k.moduleID = QStringLiteral("WX013");
+            k.openModuleID = QStringLiteral("WX014");
+            k.className = QStringLiteral("TfrmFootMain");
+            return k;
+        });
 }
 
 // A role holding every function of the given modules; the user is switched to it.

@@ -41,7 +41,7 @@ public:
             BillKind kind;
             kind.windowKey = m_key;
             kind.headerTable = QStringLiteral("C_StockInitMain");
-            kind.lineTable = QStringLiteral("C_StockInitList");
+            kind.lineSets = {LineSetKind::goods(QStringLiteral("C_StockInitList"), m_key)};
             m_session = std::make_unique<BillSession>(kind);
         }
         return *m_session;

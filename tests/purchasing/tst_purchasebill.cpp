@@ -2,7 +2,7 @@
 #include "core/DataModule.h"
 #include "database/AccountSet.h"
 #include "purchasing/PurchaseKinds.h"
-#include "purchasing/ReturnTakeOver.h"
+#include "core/TakeOver.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccountSet.h"
 
@@ -211,15 +211,15 @@ private slots:
         ret.load();
         ret.add();
         ret.setHeader("FProviderID", "p1");
-        const QList<QSqlRecord> lines = ReturnTakeOver::purchaseLines(id);
-        QVERIFY(ReturnTakeOver::takeLine(ret, lines.first()));
+        const QList<QSqlRecord> lines = TakeOver::lines(PurchaseKinds::buyReturn().lines().takeOver, id);
+        QVERIFY(TakeOver::take(ret, 0, lines.first()));
         QCOMPARE(ret.lines().value(0, "FAmount").toDouble(), 6.0);
         QCOMPARE(ret.lines().value(0, "FAllMoney").toDouble(), 600.0);
         QCOMPARE(ret.lines().value(0, "FBuyBillCode").toString(), id);
         QCOMPARE(ret.lines().lineCount(), 2);
         prompt.expect("该商品已选择，不允许重复选择！");
-        QVERIFY(!ReturnTakeOver::takeLine(ret, lines.first()));
-        QCOMPARE(ReturnTakeOver::takeBill(ret, id), 0); // silently skipped
+        QVERIFY(!TakeOver::take(ret, 0, lines.first()));
+        QCOMPARE(TakeOver::takeBill(ret, 0, id), 0); // silently skipped
         // F7 and another code are refused on a line taken over; the line keeps its goods.
         prompt.expect("引用单据记录,不能修改!");
         QVERIFY(!ret.mayPickGoods(0));
@@ -235,7 +235,7 @@ private slots:
         second.load();
         second.add();
         prompt.expect("该商品已经退货完毕！");
-        QVERIFY(!ReturnTakeOver::takeLine(second, ReturnTakeOver::purchaseLines(id).first()));
+        QVERIFY(!TakeOver::take(second, 0, TakeOver::lines(PurchaseKinds::buyReturn().lines().takeOver, id).first()));
         // The return is frozen only by a payment.
         prompt.expect("该退货单已付款,不能修改/删除!");
         DM->ExecSQL("INSERT INTO B_AccountPayList(FBillID,FListID,FBuyBillID) VALUES('P1',1,?)", {ret.billID()});
@@ -262,7 +262,7 @@ private slots:
         ret.load();
         ret.add();
         ret.setHeader("FProviderID", "p1");
-        QVERIFY(ReturnTakeOver::takeLine(ret, ReturnTakeOver::purchaseLines(first).first()));
+        QVERIFY(TakeOver::take(ret, 0, TakeOver::lines(PurchaseKinds::buyReturn().lines().takeOver, first).first()));
         QVERIFY(ret.enterCode(1, "商品编号", "0001"));
         ret.lines().setValue(1, "FAmount", 1.5);
         prompt.expect("信息保存成功!");
@@ -309,7 +309,7 @@ private slots:
         ret.load();
         ret.add();
         ret.setHeader("FProviderID", "p1");
-        QVERIFY(ReturnTakeOver::takeLine(ret, ReturnTakeOver::purchaseLines(id).first()));
+        QVERIFY(TakeOver::take(ret, 0, TakeOver::lines(PurchaseKinds::buyReturn().lines().takeOver, id).first()));
         ret.lines().setValue(0, "FAmount", 1);
         prompt.expect("信息保存成功!");
         QVERIFY(ret.save());
@@ -362,6 +362,64 @@ private slots:
         QCOMPARE(bill.billID(), id);
         QCOMPARE(bill.lines().lineCount(), 1);
         QCOMPARE(DM->QueryValue("SELECT COUNT(*) FROM B_BuyMain"), QString("1"));
+    }
+
+    // A return never takes back more than the purchase line has left, checked against what
+    // the database holds inside the save.
+    void returnNeverExceedsWhatIsLeft()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        const QString id = savePurchase(prompt, 100); // 2 of g1
+        DM->AllowNegativeStock = true; // only the return's own limit speaks here
+        BillSession ret(PurchaseKinds::buyReturn());
+        ret.load();
+        ret.add();
+        ret.setHeader("FProviderID", "p1");
+        QVERIFY(TakeOver::take(ret, 0, TakeOver::lines(ret.lineKind().takeOver, id).first()));
+        QCOMPARE(ret.lines().value(0, "FAmount").toDouble(), 2.0);
+        ret.lines().setValue(0, "FAmount", 7);
+        prompt.expect("退货数量不能大于可退数量!");
+        QVERIFY(!ret.save());
+        QVERIFY(ret.isEditing());
+        QCOMPARE(DM->QueryValue("SELECT COUNT(*) FROM B_ReturnMain"), QString("0"));
+        QCOMPARE(DM->QueryValue("SELECT FReturnAmount FROM B_BuyList WHERE FBillID=?", {id}).toDouble(), 0.0);
+        ret.lines().setValue(0, "FAmount", 2);
+        prompt.expect("信息保存成功!");
+        QVERIFY(ret.save());
+        QCOMPARE(DM->QueryValue("SELECT FReturnAmount FROM B_BuyList WHERE FBillID=?", {id}).toDouble(), 2.0);
+        QVERIFY(prompt.allAnswered());
+    }
+
+    // An edited purchase whose stock lines are all gone is still checked: the goods it
+    // brought in may have left meanwhile.
+    void editWithoutStockLinesStillChecksStock()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        const QString id = savePurchase(prompt, 100); // 2 of g1 into stock
+        BillSession out(PurchaseKinds::buyReturn());
+        out.load();
+        out.add();
+        out.setHeader("FProviderID", "p1");
+        QVERIFY(out.enterCode(0, "商品编号", "0001"));
+        out.lines().setValue(0, "FAmount", 2);
+        prompt.expect("信息保存成功!");
+        QVERIFY(out.save()); // stock back to 0
+
+        BillSession bill(PurchaseKinds::buy());
+        bill.load(id);
+        QVERIFY(bill.edit());
+        prompt.expect("是否删除明细记录?", Prompt::Yes);
+        QVERIFY(bill.deleteLine(0));
+        bill.lines().setValues(0, {{"FGoodsID", "svc"}, {"FGoodsCode", "0002"}, {"FStockID", "s1"}, {"FAmount", 1}});
+        bill.lines().ensureBlankLine();
+        prompt.expect("操作中断，导致负库存，是否查看明细？", Prompt::No);
+        QVERIFY(!bill.save());
+        QVERIFY(bill.isEditing());
+        QVERIFY(prompt.allAnswered());
     }
 };
 

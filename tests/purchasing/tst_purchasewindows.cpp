@@ -539,6 +539,81 @@ private slots:
         QVERIFY2(texts.contains("全合成机油") && texts.contains("防冻液"), qPrintable(texts));
         QVERIFY2(texts.contains("合计金额（大写）：" + MoneyToUpper(290)), qPrintable(texts));
     }
+
+    // A database error inside an action is shown; the window and the bill being typed stay,
+    // and the bill saves once the database is back.
+    void databaseErrorKeepsTheBill()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        TfrmBuyMain w;
+        show(w);
+        w.act_Add->trigger();
+        choose(w, "FProviderID", "星光汽配");
+        typeIntoCell(w, 0, "商品编号", "0001");
+        typeIntoCell(w, 0, "数量", "4");
+        DM->AdoConn().exec("ALTER TABLE B_BuyMain RENAME TO B_BuyMainAway");
+        prompt.expectStart("数据库操作失败");
+        w.act_Save->trigger();
+        QVERIFY(prompt.allAnswered());
+        QCOMPARE(prompt.shown.last().caption, QString("错误框"));
+        QVERIFY(w.isVisible());
+        QVERIFY(w.session().isEditing());
+        QCOMPARE(w.session().lines().value(0, "FAmount").toDouble(), 4.0);
+        QCOMPARE(w.session().header("FProviderID").toString(), QString("p1"));
+        DM->AdoConn().exec("ALTER TABLE B_BuyMainAway RENAME TO B_BuyMain");
+        prompt.expect("信息保存成功!");
+        w.act_Save->trigger();
+        QCOMPARE(DM->QueryValue("SELECT COUNT(*) FROM B_BuyList"), QString("1"));
+        QCOMPARE(DM->QueryValue("SELECT FAmount FROM C_StockMain WHERE FGoodsID='g1'").toDouble(), 4.0);
+    }
+
+    // Around a goods selector the provider box and the bill agree: what the box shows is
+    // what the bill holds.
+    void choosingGoodsKeepsTheHeaderTrue()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        WindowRegistry::add({"TfrmSelGoods", "frmSelGoods", [](QWidget* o) { return new FakeGoodsSelector(o); }});
+        TfrmBuyMain w;
+        show(w);
+        w.act_Add->trigger();
+        QLineEdit* provider = box(w, "FProviderID")->lineEdit();
+        provider->setText("远东油品"); // typed, the box not left yet
+        w.pickGoods();
+        QCOMPARE(w.session().header("FProviderID").toString(), QString("p2"));
+        QCOMPARE(provider->text(), QString("远东油品"));
+        provider->setText("没有这家");
+        w.pickGoods();
+        QCOMPARE(w.session().header("FProviderID").toString(), QString("p2"));
+        QCOMPARE(provider->text(), QString("远东油品"));
+        prompt.expect("信息保存成功!");
+        w.act_Save->trigger();
+        QVERIFY(!w.session().isEditing());
+    }
+
+    // A goods item added at another workstation is typed into an open purchase by its code.
+    void goodsFromAnotherWorkstation()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        TfrmBuyMain w;
+        show(w);
+        w.act_Add->trigger();
+        auto other = set.connect();
+        other->exec("INSERT INTO Bs_GoodsInfo(FGoodsID,FGoodsCode,FBarCode,FGoodsName,FUnitID,FStockID,FProperty,FBuyPrice)"
+                    " VALUES('g7','0007','6907','雨刮片','u1','s1',1,25)");
+        typeIntoCell(w, 0, "条形码", "6907");
+        QCOMPARE(w.session().lines().value(0, "FGoodsID").toString(), QString("g7"));
+        QCOMPARE(w.DBGridEh1->gridModel()->displayText(0, w.DBGridEh1->columnOf("商品名称")), QString("雨刮片"));
+        QCOMPARE(w.DBGridEh1->gridModel()->displayText(0, w.DBGridEh1->columnOf("单位")), QString("桶"));
+        // Letters do not go into a number column.
+        typeIntoCell(w, 0, "数量", "x3");
+        QCOMPARE(w.session().lines().value(0, "FAmount").toDouble(), 3.0);
+    }
 };
 
 QTEST_MAIN(TestPurchaseWindows)

@@ -7,7 +7,13 @@ ScriptedPrompt::~ScriptedPrompt() { Prompt::install(nullptr); }
 
 ScriptedPrompt& ScriptedPrompt::expect(const QString& text, Answer answer)
 {
-    m_script.append({text, answer});
+    m_script.append({text, answer, false});
+    return *this;
+}
+
+ScriptedPrompt& ScriptedPrompt::expectStart(const QString& text, Answer answer)
+{
+    m_script.append({text, answer, true});
     return *this;
 }
 
@@ -21,13 +27,15 @@ QStringList ScriptedPrompt::texts() const
 Prompt::Answer ScriptedPrompt::show(const QString& caption, const QString& text, Icon icon, Buttons buttons)
 {
     shown.append({caption, text, icon, buttons});
-    if (m_script.isEmpty() || m_script.first().first != text) {
+    const bool matches = !m_script.isEmpty()
+        && (m_script.first().prefix ? text.startsWith(m_script.first().text) : m_script.first().text == text);
+    if (!matches) {
         const QByteArray msg = QStringLiteral("unexpected prompt [%1] %2%3")
                                    .arg(caption, text,
-                                        m_script.isEmpty() ? QString() : QStringLiteral(" (expected %1)").arg(m_script.first().first))
+                                        m_script.isEmpty() ? QString() : QStringLiteral(" (expected %1)").arg(m_script.first().text))
                                    .toUtf8();
         QTest::qFail(msg.constData(), __FILE__, __LINE__);
         return buttons == YesNoButtons ? No : Ok;
     }
-    return m_script.takeFirst().second;
+    return m_script.takeFirst().answer;
 }

@@ -19,6 +19,8 @@ public:
 
     // The next prompt must show exactly `text`; it gets `answer`.
     ScriptedPrompt& expect(const QString& text, Answer answer = Ok);
+    // The next prompt must start with `text` (a message that ends with the database's reason).
+    ScriptedPrompt& expectStart(const QString& text, Answer answer = Ok);
     bool allAnswered() const { return m_script.isEmpty(); }
     QStringList texts() const;
 
@@ -26,5 +28,10 @@ public:
     Answer show(const QString& caption, const QString& text, Icon icon, Buttons buttons) override;
 
 private:
-    QList<QPair<QString, Answer>> m_script;
+    struct Step {
+        QString text;
+        Answer answer;
+        bool prefix;
+    };
+    QList<Step> m_script;
 };

@@ -40,6 +40,7 @@ Effect Effects::averageCost(const QString& name, const QString& lines, const QSt
     e.weight = QStringLiteral("S.FAmount");
     e.kind = Effect::Kind::Average;
     e.sign = sign;
+    e.startColumn = QStringLiteral("FInitCostPrice");
     return e;
 }
 

@@ -22,6 +22,7 @@ struct ColumnDef {
     ColType type = ColType::Text;
     int size = 0;
     QString defaultSql; // SQL literal, empty = none
+    QString fillFrom;   // when the column is added to an existing table: its value, an expression over the row
 };
 
 struct IndexDef {
@@ -56,7 +57,7 @@ class Schema {
 public:
     // Raised whenever a table or column is added; an account set with a lower
     // version is upgraded by QarvoSetup.
-    static constexpr int kVersion = 7;
+    static constexpr int kVersion = 8;
 
     static const Schema& instance();
 

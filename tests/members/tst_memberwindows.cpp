@@ -4,7 +4,7 @@
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
-#include "members/DateBox.h"
+#include "frameworks/list/DateBox.h"
 #include "members/MemberTemplates.h"
 #include "printing/DefaultTemplates.h"
 #include "printing/ReportData.h"

@@ -262,6 +262,33 @@ private slots:
         QVERIFY(prompt.shown.isEmpty());
     }
 
+    // A member kind the list no longer holds is kept when another field is edited, and a
+    // date that may be empty can be emptied.
+    void outsideKeyKeptAndDateCleared()
+    {
+        TestAccountSet set;
+        ScriptedPrompt prompt;
+        addMember("m7", "7007", "钱七", "FClientTypeID,FNSDate", {"gone", "2026-01-01"});
+        TfrmClientInfo w;
+        w.show();
+        selectMember(w, "m7");
+        ModalScript edit;
+        edit.then([&](QWidget* m) {
+            auto* d = asDialog(m);
+            QCOMPARE(d->cxType->currentText(), QStringLiteral("gone"));
+            QCOMPARE(d->TxtNSDate->text(), QStringLiteral("2026-01-01"));
+            QTest::keyClick(d->TxtNSDate, Qt::Key_Delete);
+            d->TxtPhone->setText("021-7777");
+            d->btnSaveExit->click();
+        });
+        w.act_Edit->trigger();
+        QVERIFY(edit.done());
+        QCOMPARE(value("FPhone", "m7"), QStringLiteral("021-7777"));
+        QCOMPARE(value("FClientTypeID", "m7"), QStringLiteral("gone"));
+        QCOMPARE(value("FNSDate", "m7"), QString());
+        QVERIFY(prompt.shown.isEmpty());
+    }
+
     // A failing closing check shows the first page, its message, and focuses its field; the
     // dialog stays open until the member can be saved.
     void closingChecksInTheDialog()

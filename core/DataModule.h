@@ -80,7 +80,15 @@ public:
 
     // --- login and rights
     LoginResult CheckLogin(const QString& userName, const QString& password);
+    // Both answer "is it DENIED?": false = the current role may use the function (role "1"
+    // always may; no message then), true = it may not (no granted Sys_Right row of that
+    // function name). Only on true, and only with showMessage, a warning was shown
+    // ("您没有该窗口的:<name> 权限！" / "您没有该窗口的进入权限！", caption "系统信息"); a caller
+    // that passed showMessage = false says nothing or its own text. Typical use:
+    //     if (DM->CheckEnterRight("Buy001", true)) return;   // refused, already told
+    // Database errors reach the caller as DbError.
     bool CheckRight(const QString& moduleID, const QString& listName, bool showMessage);
+    // The same for the function "进入" (opening the module's window).
     bool CheckEnterRight(const QString& moduleID, bool showMessage);
     void ApplyToolbarRights(QList<ToolbarButtonState>& buttons, const QString& roleID, const QString& moduleID);
 

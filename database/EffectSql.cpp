@@ -88,6 +88,8 @@ EffectSql::EffectSql(Database& db, const QList<Effect>& effects)
             if (e.weight.trimmed().isEmpty()) fault(e, QStringLiteral("平均值缺少权数表达式"));
             if (e.createTarget) fault(e, QStringLiteral("平均值不能新增目标行"));
         }
+        if (!e.startColumn.isEmpty() && (e.kind != Effect::Kind::Average || !isIdentifier(e.startColumn)))
+            fault(e, QStringLiteral("只有平均值可以有期初列，且须为列名"));
         QStringList keyColumns;
         for (const auto& k : e.keys) {
             if (!isIdentifier(k.first)) fault(e, QStringLiteral("键列名无效"));
@@ -106,6 +108,8 @@ EffectSql::EffectSql(Database& db, const QList<Effect>& effects)
             if (have != keyColumns) fault(e, QStringLiteral("与同一目标列的其他定义键列不同"));
             if (g->kind != e.kind) fault(e, QStringLiteral("与同一目标列的其他定义种类不同"));
             if (g->createTarget != e.createTarget) fault(e, QStringLiteral("与同一目标列的其他定义新增目标行设置不同"));
+            if (g->startColumn.compare(e.startColumn, Qt::CaseInsensitive) != 0)
+                fault(e, QStringLiteral("与同一目标列的其他定义期初列不同"));
             g->members << i;
             continue;
         }
@@ -113,12 +117,15 @@ EffectSql::EffectSql(Database& db, const QList<Effect>& effects)
         const QSqlRecord rec = db.handle().record(m_dialect.isSQLite() ? e.target : e.target.toLower());
         if (rec.isEmpty()) fault(e, QStringLiteral("缺少目标表 %1").arg(e.target));
         if (rec.indexOf(e.targetColumn) < 0) fault(e, QStringLiteral("缺少目标列 %1").arg(e.targetColumn));
+        if (!e.startColumn.isEmpty() && rec.indexOf(e.startColumn) < 0)
+            fault(e, QStringLiteral("缺少期初列 %1").arg(e.startColumn));
         Group ng;
         ng.target = e.target;
         ng.column = e.targetColumn;
         ng.kind = e.kind;
         ng.members << i;
         ng.createTarget = e.createTarget;
+        ng.startColumn = e.startColumn;
         if (e.createTarget) {
             // New target rows rely on the primary key to stay unique per key.
             const QSqlIndex pk = db.handle().primaryIndex(m_dialect.isSQLite() ? e.target : e.target.toLower());
@@ -136,6 +143,43 @@ EffectSql::EffectSql(Database& db, const QList<Effect>& effects)
             ng.textKey << (rec.field(at).metaType().id() == QMetaType::QString);
         }
         m_groups << ng;
+    }
+    for (const Effect& e : m_effects) refuseKeptReads(e);
+}
+
+// A kept value is derived from bills only, never from another kept value: its triggers
+// would fire in an order nobody chose, and a rebuild could not say which comes first.
+void EffectSql::refuseKeptReads(const Effect& e) const
+{
+    static const QRegularExpression qualified(QStringLiteral("(?<![\\w.])(\\w+)\\.(\\w+)"));
+    auto kept = [&](const QString& table, const QString& column) {
+        for (const Group& g : m_groups)
+            if (g.target.compare(table, Qt::CaseInsensitive) == 0 && g.column.compare(column, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    auto refuse = [&](const QString& table, const QString& column) {
+        fault(e, QStringLiteral("读取了另一派生值 %1.%2").arg(table, column));
+    };
+    for (const QString& x : exprsOf(e)) {
+        for (const QString& c : refs(x, 'S'))
+            if (kept(e.source, c)) refuse(e.source, c);
+        if (!e.header.isEmpty())
+            for (const QString& c : refs(x, 'H'))
+                if (kept(e.header, c)) refuse(e.header, c);
+        // Other tables read through their own alias: a target table named in the expression
+        // and one of its kept columns read through any alias.
+        for (const Group& g : m_groups) {
+            const QRegularExpression table(QStringLiteral("\\b%1\\b").arg(g.target), QRegularExpression::CaseInsensitiveOption);
+            if (!table.match(x).hasMatch()) continue;
+            auto it = qualified.globalMatch(x);
+            while (it.hasNext()) {
+                const auto m = it.next();
+                const QString alias = m.captured(1);
+                if (alias == QLatin1String("S") || alias == QLatin1String("H")) continue;
+                if (m.captured(2).compare(g.column, Qt::CaseInsensitive) == 0) refuse(g.target, g.column);
+            }
+        }
     }
 }
 
@@ -300,8 +344,12 @@ QStringList EffectSql::averageFor(const Group& g, const QString& filter) const
     // Another workstation's lines of the same key become visible once it commits: wait for
     // its lock on the target row, so that the sums below are read after it.
     if (!m_dialect.isSQLite()) out << QStringLiteral("PERFORM 1 FROM %1 WHERE %2 FOR UPDATE").arg(g.target, filter);
-    out << QStringLiteral("UPDATE %1 SET %2 = CAST(%3 AS %4)/%5 WHERE %6 AND %5 > %7")
-               .arg(g.target, g.column, num.join(QStringLiteral(" + ")), m_dialect.realType(), d, filter, kMinWeight);
+    const QString average = QStringLiteral("CAST(%1 AS %2)/%3").arg(num.join(QStringLiteral(" + ")), m_dialect.realType(), d);
+    if (g.startColumn.isEmpty())
+        out << QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 AND %5 > %6").arg(g.target, g.column, average, filter, d, kMinWeight);
+    else
+        out << QStringLiteral("UPDATE %1 SET %2 = CASE WHEN %3 > %4 THEN %5 ELSE COALESCE(%1.%6,0) END WHERE %7")
+                   .arg(g.target, g.column, d, kMinWeight, average, g.startColumn, filter);
     return out;
 }
 
@@ -323,6 +371,18 @@ QStringList EffectSql::averageBill(const Group& g, const Effect& e, const QStrin
 QList<EffectSql::Trigger> EffectSql::triggers() const
 {
     QList<Trigger> out;
+    // An opening value typed on the target row counts while no bill does.
+    for (const Group& g : m_groups) {
+        if (g.startColumn.isEmpty()) continue;
+        const QString base = QString::fromLatin1(kPrefix) + effect(g.members.first()).name.toLower();
+        QStringList match;
+        for (int i = 0; i < g.keyColumns.size(); ++i) match << QStringLiteral("%1 = NEW.%2").arg(targetCol(g, i), g.keyColumns.at(i));
+        const QString filter = match.join(QStringLiteral(" AND "));
+        const QStringList body = averageFor(g, filter);
+        const QString own = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 AND %2 IS NULL").arg(g.target, g.startColumn, g.column, filter);
+        out << Trigger{base + "_sins", g.target, "INSERT", {}, QStringList{own} + body};
+        out << Trigger{base + "_supd", g.target, "UPDATE", {g.startColumn}, body};
+    }
     for (const Effect& e : m_effects) {
         const Group& g = groupOf(e);
         const bool sum = g.kind == Effect::Kind::Sum;
@@ -403,8 +463,10 @@ QString EffectSql::compare(const Group& g) const
         stored << QStringLiteral("%1 AS fk%2").arg(targetCol(g, i)).arg(i);
     }
     const QString col = g.target + '.' + g.column;
+    const bool start = !g.startColumn.isEmpty();
     stored << col + QStringLiteral(" AS fr") << QStringLiteral("COALESCE(%1,0) AS fs").arg(col)
-           << QStringLiteral("0 AS fv") << (avg ? QStringLiteral("0 AS fw") : QString()) << QStringLiteral("1 AS fn");
+           << QStringLiteral("0 AS fv") << (avg ? QStringLiteral("0 AS fw") : QString())
+           << (start ? QStringLiteral("COALESCE(%1.%2,0) AS fi").arg(g.target, g.startColumn) : QString()) << QStringLiteral("1 AS fn");
     stored.removeAll(QString());
     QStringList parts{QStringLiteral("SELECT %1 FROM %2").arg(stored.join(QStringLiteral(", ")), g.target)};
     for (int i : g.members) {
@@ -414,13 +476,16 @@ QString EffectSql::compare(const Group& g) const
         cols << QStringLiteral("NULL AS fr") << QStringLiteral("0 AS fs")
              << QStringLiteral("%1*COALESCE(%2,0) AS fv").arg(signed_(m.sign), setExpr(m.value, {}));
         if (avg) cols << QStringLiteral("%1*COALESCE(%2,0) AS fw").arg(signed_(m.sign), setExpr(m.weight, {}));
+        if (start) cols << QStringLiteral("NULL AS fi");
         cols << QStringLiteral("0 AS fn");
         parts << QStringLiteral("SELECT %1 %2").arg(cols.join(QStringLiteral(", ")), setFrom(m, {}));
     }
-    const QString fc = avg ? QStringLiteral("CAST(SUM(fv) AS %1)/NULLIF(SUM(fw),0)").arg(m_dialect.realType())
-                           : QStringLiteral("SUM(fv)");
-    QString having = avg ? QStringLiteral("SUM(fn) > 0 AND SUM(fw) > %1 AND %2").arg(kMinWeight, differs(QStringLiteral("SUM(fs)"), fc))
-                         : QStringLiteral("SUM(fn) > 0 AND %1").arg(differs(QStringLiteral("SUM(fs)"), fc));
+    QString fc = avg ? QStringLiteral("CAST(SUM(fv) AS %1)/NULLIF(SUM(fw),0)").arg(m_dialect.realType())
+                     : QStringLiteral("SUM(fv)");
+    if (start) fc = QStringLiteral("CASE WHEN SUM(fw) > %1 THEN %2 ELSE MAX(fi) END").arg(kMinWeight, fc);
+    QString having = avg && !start
+        ? QStringLiteral("SUM(fn) > 0 AND SUM(fw) > %1 AND %2").arg(kMinWeight, differs(QStringLiteral("SUM(fs)"), fc))
+        : QStringLiteral("SUM(fn) > 0 AND %1").arg(differs(QStringLiteral("SUM(fs)"), fc));
     if (g.createTarget) having = QStringLiteral("(%1) OR (SUM(fn) = 0 AND ABS(SUM(fv)) > 0.000001)").arg(having);
     return QStringLiteral("SELECT %1, MAX(fr) AS fr, %2 AS fc, SUM(fn) AS fn FROM (%3) X GROUP BY %1 HAVING %4 ORDER BY %1")
         .arg(alias.join(','), fc, parts.join(QStringLiteral(" UNION ALL ")), having);

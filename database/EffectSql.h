@@ -24,6 +24,7 @@ public:
         QStringList keyColumns;
         QList<bool> textKey;
         bool createTarget = false;
+        QString startColumn; // Average: the target's value without bills
     };
 
     struct Index {
@@ -71,6 +72,7 @@ private:
     QStringList sumRow(const Group& g, const Effect& e, const QString& row, int sign) const;
     QStringList sumBill(const Group& g, const Effect& e, const QString& hdrRow, int sign) const;
     QStringList averageFor(const Group& g, const QString& filter) const;
+    void refuseKeptReads(const Effect& e) const;
     QStringList averageRow(const Group& g, const Effect& e, const QString& row) const;
     QStringList averageBill(const Group& g, const Effect& e, const QString& hdrRow) const;
 

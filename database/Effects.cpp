@@ -6,70 +6,65 @@
 #include <algorithm>
 #include <QRegularExpression>
 
-// Each bill kind adds its effects to this list.
 namespace {
-
 // Goods counted in stock; services never move it.
 const QString kStockGoods = QStringLiteral("EXISTS(SELECT 1 FROM Bs_GoodsInfo G WHERE G.FGoodsID=S.FGoodsID AND G.FProperty=1)");
-const QList<QPair<QString, QString>> kStockKey = {{"FGoodsID", "S.FGoodsID"}, {"FColourID", "S.FColourID"}, {"FStockID", "S.FStockID"}};
+} // namespace
 
-// A bill kind's lines moving current stock in one direction.
-Effect stock(const QString& name, const QString& lines, const QString& header, int sign)
+Effect Effects::stockMove(const QString& name, const QString& lines, const QString& header, int sign, const QString& condition)
 {
     Effect e;
     e.name = name;
     e.source = lines;
     e.header = header;
-    e.target = "C_StockMain";
-    e.keys = kStockKey;
-    e.targetColumn = "FAmount";
-    e.value = "S.FAmount";
+    e.target = QStringLiteral("C_StockMain");
+    e.keys = {{"FGoodsID", "S.FGoodsID"}, {"FColourID", "S.FColourID"}, {"FStockID", "S.FStockID"}};
+    e.targetColumn = QStringLiteral("FAmount");
+    e.value = QStringLiteral("S.FAmount");
     e.sign = sign;
-    e.condition = kStockGoods;
+    e.condition = condition.trimmed().isEmpty() ? kStockGoods : QStringLiteral("(%1) AND %2").arg(condition, kStockGoods);
     e.createTarget = true;
     return e;
 }
 
-// Purchase-side lines feeding the weighted average cost price.
-Effect cost(const QString& name, const QString& lines, const QString& header, int sign)
+Effect Effects::averageCost(const QString& name, const QString& lines, const QString& header, int sign)
 {
     Effect e;
     e.name = name;
     e.source = lines;
     e.header = header;
-    e.target = "Bs_GoodsInfo";
+    e.target = QStringLiteral("Bs_GoodsInfo");
     e.keys = {{"FGoodsID", "S.FGoodsID"}};
-    e.targetColumn = "FCostPrice";
-    e.value = "S.FAllMoney";
-    e.weight = "S.FAmount";
+    e.targetColumn = QStringLiteral("FCostPrice");
+    e.value = QStringLiteral("S.FAllMoney");
+    e.weight = QStringLiteral("S.FAmount");
     e.kind = Effect::Kind::Average;
     e.sign = sign;
+    e.startColumn = QStringLiteral("FInitCostPrice");
     return e;
 }
 
-} // namespace
-
-// Each bill kind adds its effects here.
 const QList<Effect>& Effects::all()
 {
-    static const QList<Effect> list = {
-        // Purchases add stock, purchase returns take it away.
-        stock("buy_stock", "B_BuyList", "B_BuyMain", 1),
-        stock("buyret_stock", "B_ReturnList", "B_ReturnMain", -1),
-        cost("buy_cost", "B_BuyList", "B_BuyMain", 1),
-        cost("buyret_cost", "B_ReturnList", "B_ReturnMain", -1),
-        // Quantities returned against each purchase line.
-        {"buy_returned", "B_ReturnList", "B_ReturnMain", "B_BuyList", {{"FBillID", "S.FBuyBillID"}, {"FListID", "S.FBuyListID"}},
-         "FReturnAmount", "S.FAmount", 1, {}, false, Effect::Kind::Sum, {}},
-        // A member's balance and points start from the opening values typed in the member
-        // dialog; the bills that move them add their own lines to these two values.
-        {"member_money", "Bs_ClientInfo", {}, "Bs_ClientInfo", {{"FClientID", "S.FClientID"}}, "FCardMoney", "S.FFirstMoney", 1,
-         {}, false, Effect::Kind::Sum, {}},
-        {"member_mark", "Bs_ClientInfo", {}, "Bs_ClientInfo", {{"FClientID", "S.FClientID"}}, "FAllMark", "S.FFirstMark", 1,
-         {}, false, Effect::Kind::Sum, {}},
-    };
+    static const QList<Effect> list = [] {
+        QList<Effect> l;
+        declarePurchaseEffects(l);
+        declareMemberEffects(l);
+        return l;
+    }();
     return list;
 }
+
+QStringList Effects::keptColumns(const QString& table, const QList<Effect>& effects)
+{
+    QStringList out;
+    for (const Effect& e : effects)
+        if (e.target.compare(table, Qt::CaseInsensitive) == 0 && !out.contains(e.targetColumn, Qt::CaseInsensitive))
+            out << e.targetColumn;
+    return out;
+}
+
+QStringList Effects::keptColumns(const QString& table) { return keptColumns(table, all()); }
 
 namespace {
 // Names of engine triggers (and PostgreSQL functions) now in the database.

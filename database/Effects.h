@@ -12,8 +12,9 @@
 // `condition` adds sign × `value` to `targetColumn` of the `target` row whose key columns
 // equal the given expressions over the source row.
 // Average: the kept value is Σ sign × `value` / Σ sign × `weight` over the source rows of
-// all the column's effects (e.g. money / quantity); it is left as it is while that
-// quantity is not above zero.
+// all the column's effects (e.g. money / quantity). While that quantity is not above zero
+// it is the target row's `startColumn` (an opening value typed by the user), or, without
+// one, it is left as it is.
 //
 // Triggers on both backends keep the targets in step on insert, update and delete of
 // source rows and of their `header` rows; rebuild() recomputes every target from the bills.
@@ -36,11 +37,27 @@ struct Effect {
     bool createTarget = false;              // insert the target row when it is missing (current stock)
     Kind kind = Kind::Sum;
     QString weight;                         // Average: the divisor's expression, e.g. "S.FAmount"
+    QString startColumn;                    // Average: target column holding the value used without bills
 };
 
 namespace Effects {
-// The declared effects of the shop. Each bill kind adds its lines here.
+// The declared effects of the shop, gathered from each subsystem's declarations
+// (database/schema/*Effects.cpp).
 const QList<Effect>& all();
+
+// The columns of `table` whose values the database keeps (targets of the effects), as the
+// effects name them; the table name is matched ignoring case. Generic row writes never
+// write these.
+QStringList keptColumns(const QString& table);
+QStringList keptColumns(const QString& table, const QList<Effect>& effects);
+
+// Current stock (C_StockMain.FAmount) moved by a bill kind's lines: stock goods only, and
+// only rows that also meet `condition` (e.g. "H.FAuditing = 1") when one is given.
+Effect stockMove(const QString& name, const QString& lines, const QString& header, int sign,
+                 const QString& condition = {});
+// Lines feeding the weighted average cost price of goods (Bs_GoodsInfo.FCostPrice), which
+// is the opening cost FInitCostPrice while nothing of the purchased quantity is left.
+Effect averageCost(const QString& name, const QString& lines, const QString& header, int sign);
 
 // Installs exactly these effects' triggers: every engine trigger not in the list is
 // dropped, and the listed ones are re-created. Safe to run on every schema upgrade.
@@ -51,3 +68,7 @@ void rebuild(Database& db, const QList<Effect>& effects = all());
 // Kept values that differ from a rebuild, one readable line each; empty when all agree.
 QStringList differences(Database& db, const QList<Effect>& effects = all());
 } // namespace Effects
+
+// Each subsystem declares its effects in one function (database/schema/*Effects.cpp).
+void declarePurchaseEffects(QList<Effect>& list);
+void declareMemberEffects(QList<Effect>& list);

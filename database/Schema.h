@@ -22,6 +22,7 @@ struct ColumnDef {
     ColType type = ColType::Text;
     int size = 0;
     QString defaultSql; // SQL literal, empty = none
+    QString fillFrom;   // when the column is added to an existing table: its value, an expression over the row
 };
 
 struct IndexDef {

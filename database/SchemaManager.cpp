@@ -50,8 +50,11 @@ void SchemaManager::createOrUpgrade()
             m_db.exec(schema.createTableSql(t, m_db.dialect()));
         } else {
             for (const ColumnDef& c : t.columns)
-                if (!cols.contains(c.name.toLower()))
+                if (!cols.contains(c.name.toLower())) {
                     m_db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t.name, schema.columnSql(c, m_db.dialect())));
+                    if (!c.fillFrom.isEmpty())
+                        m_db.exec(QStringLiteral("UPDATE %1 SET %2 = %3").arg(t.name, c.name, c.fillFrom));
+                }
         }
         m_db.execScript(schema.createIndexSql(t));
     }

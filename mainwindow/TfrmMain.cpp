@@ -7,6 +7,7 @@
 #include "frameworks/WindowRegistry.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainIcons.h"
+#include "frameworks/ActionGuard.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -139,9 +140,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_loginTime(QDateTime
     buildStatusBar();
 
     m_timer1.setInterval(1000);
-    connect(&m_timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
+    connect(&m_timer1, &QTimer::timeout, this, ActionGuard::slot(this, &TfrmMain::Timer1Timer));
     m_send.setInterval(300000);
-    connect(&m_send, &QTimer::timeout, this, &TfrmMain::SendTimer);
+    connect(&m_send, &QTimer::timeout, this, ActionGuard::slot(this, &TfrmMain::SendTimer));
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, this, &TfrmMain::updateClock);
     MainHooks::sendTimerControl() = [this](bool running) { running ? m_send.start() : m_send.stop(); };
@@ -169,7 +170,7 @@ void TfrmMain::buildActions()
         auto* a = new QAction(caption, this);
         if (!icon.isEmpty()) a->setIcon(MainIcons::icon(icon));
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, std::move(slot));
+        connect(a, &QAction::triggered, this, ActionGuard::slot(std::move(slot)));
         m_actions.insert(name, a);
         return a;
     };
@@ -364,7 +365,8 @@ int TfrmMain::currentPage() const { return pcMain->currentIndex(); }
 
 void TfrmMain::runAction(const QString& name)
 {
-    if (const ActionDef* def = MainActions::find(name)) MainActions::run(*def, this);
+    // A database error inside the action's window is shown; the main window stays.
+    if (const ActionDef* def = MainActions::find(name)) ActionGuard::run([&] { MainActions::run(*def, this); });
     else if (QAction* a = m_actions.value(name)) a->trigger();
 }
 
@@ -378,10 +380,12 @@ void TfrmMain::showEvent(QShowEvent* e)
     m_stbUser->setText(QStringLiteral("登录用户名：") + DM->CurUserName);
     m_stbLoginTime->setText(QStringLiteral("登录时间：") + m_loginTime.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
     m_timer1.start();
-    if (DM->QueryValue(QStringLiteral("SELECT COUNT(*) FROM Sys_Company")) != QLatin1String("0")) {
-        const bool send = DM->QueryValue(QStringLiteral("SELECT COALESCE(FSend,0) FROM Sys_Company LIMIT 1")).toInt() != 0;
-        send ? m_send.start() : m_send.stop();
-    }
+    ActionGuard::run([this] {
+        if (DM->QueryValue(QStringLiteral("SELECT COUNT(*) FROM Sys_Company")) != QLatin1String("0")) {
+            const bool send = DM->QueryValue(QStringLiteral("SELECT COALESCE(FSend,0) FROM Sys_Company LIMIT 1")).toInt() != 0;
+            send ? m_send.start() : m_send.stop();
+        }
+    });
 }
 
 void TfrmMain::Timer1Timer()

@@ -5,6 +5,7 @@
 #include "core/Prompt.h"
 #include "masterdata/TfrmClientTypeInfoEdit.h"
 #include "masterdata/TfrmTypeEdit.h"
+#include "frameworks/ActionGuard.h"
 
 #include <QMenu>
 
@@ -23,9 +24,9 @@ CategoryTreeView::CategoryTreeView(CategoryRules::Kind kind, QWidget* parent) : 
     nNew->setObjectName(QStringLiteral("nNew"));
     nRename->setObjectName(QStringLiteral("nRename"));
     nDelete->setObjectName(QStringLiteral("nDelete"));
-    connect(nNew, &QAction::triggered, this, &CategoryTreeView::newCategory);
-    connect(nRename, &QAction::triggered, this, &CategoryTreeView::renameCategory);
-    connect(nDelete, &QAction::triggered, this, &CategoryTreeView::deleteCategory);
+    connect(nNew, &QAction::triggered, this, ActionGuard::slot(this, &CategoryTreeView::newCategory));
+    connect(nRename, &QAction::triggered, this, ActionGuard::slot(this, &CategoryTreeView::renameCategory));
+    connect(nDelete, &QAction::triggered, this, ActionGuard::slot(this, &CategoryTreeView::deleteCategory));
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (QTreeWidgetItem* item = itemAt(pos)) setCurrentItem(item);
         updateMenu();
@@ -148,9 +149,9 @@ void CategoryCommands::attachMenu(QTreeWidget* tree, CategoryRules::Kind kind)
     QAction* add = menu->addAction(QStringLiteral("新建类别"));
     QAction* rename = menu->addAction(QStringLiteral("重命名"));
     QAction* remove = menu->addAction(QStringLiteral("删除类别"));
-    QObject::connect(add, &QAction::triggered, tree, [tree, kind] { CategoryCommands::add(tree, kind); });
-    QObject::connect(rename, &QAction::triggered, tree, [tree, kind] { CategoryCommands::rename(tree, kind); });
-    QObject::connect(remove, &QAction::triggered, tree, [tree, kind] { CategoryCommands::remove(tree, kind); });
+    QObject::connect(add, &QAction::triggered, tree, ActionGuard::slot([tree, kind] { CategoryCommands::add(tree, kind); }));
+    QObject::connect(rename, &QAction::triggered, tree, ActionGuard::slot([tree, kind] { CategoryCommands::rename(tree, kind); }));
+    QObject::connect(remove, &QAction::triggered, tree, ActionGuard::slot([tree, kind] { CategoryCommands::remove(tree, kind); }));
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(tree, &QWidget::customContextMenuRequested, tree, [tree, menu, rename, remove](const QPoint& pos) {
         if (QTreeWidgetItem* item = tree->itemAt(pos)) tree->setCurrentItem(item);

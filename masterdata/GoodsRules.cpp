@@ -6,7 +6,7 @@
 void GoodsRules::defaults(RowSet& rows, int row)
 {
     rows.setValue(row, "FEnable", 0);
-    for (const char* f : {"FBuyPrice", "FSalePrice", "FLowStock", "FInitAmount", "FCostPrice"}) rows.setValue(row, f, 0);
+    for (const char* f : {"FBuyPrice", "FSalePrice", "FLowStock", "FInitAmount", "FInitCostPrice"}) rows.setValue(row, f, 0);
     rows.setValue(row, "FProperty", 1);
 }
 
@@ -20,7 +20,7 @@ void GoodsRules::setStockGoods(RowSet& rows, int row, bool stock)
         rows.setValue(row, "FIsFoster", 0);
         return;
     }
-    for (const char* f : {"FBuyPrice", "FLowStock", "FMargin", "FInitAmount", "FCostPrice"}) rows.setValue(row, f, 0);
+    for (const char* f : {"FBuyPrice", "FLowStock", "FMargin", "FInitAmount", "FInitCostPrice"}) rows.setValue(row, f, 0);
     rows.setValue(row, "FStockID", QVariant());
     rows.setValue(row, "FProperty", 0);
 }
@@ -56,6 +56,15 @@ QStringList GoodsRules::locked(RowSet& rows, int row)
     if (rows.state() != RowSet::Edit) return {};
     if (!DM->CheckDataUsed("Bs_GoodsInfo", "FGoodsID", false, rows.value(row, "FGoodsID").toString())) return {};
     return {"cxGoodsCode", "cxUnit", "cxColour", "cxProperty1", "cxProperty2"};
+}
+
+std::optional<double> GoodsRules::purchasedCost(const QString& goodsID)
+{
+    const QList<QSqlRecord> r = DM->OpenSQL(QStringLiteral("Select FCostPrice From Bs_GoodsInfo G Where FGoodsID=? And "
+                                                           "Exists(Select 1 From B_BuyList L Where L.FGoodsID=G.FGoodsID)"),
+                                            {goodsID});
+    if (r.isEmpty()) return std::nullopt;
+    return r.first().value(0).toDouble();
 }
 
 namespace {

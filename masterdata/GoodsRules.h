@@ -24,6 +24,10 @@ const QStringList& serviceControls();
 // After the required fields: duplicate number, warehouse of stock goods, interval of a
 // maintenance service.
 std::optional<Refusal> check(RowSet& rows, int row);
+// The cost price of goods that have purchases: the database keeps it from the purchase
+// lines, and the dialog shows it read-only. Without purchases (nullopt) the dialog edits
+// the opening cost FInitCostPrice, which is the cost price until the first purchase.
+std::optional<double> purchasedCost(const QString& goodsID);
 // Goods other data use keep their number, unit, colour and kind.
 QStringList locked(RowSet& rows, int row);
 

@@ -1,6 +1,7 @@
 #include "masterdata/TCategoryEdit.h"
 
 #include "core/Prompt.h"
+#include "frameworks/ActionGuard.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -34,7 +35,7 @@ TCategoryEdit::TCategoryEdit(CategoryRules::Kind kind, QWidget* owner) : TfrmAll
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     for (QPushButton* b : {btnOK, btnCancel}) b->setAutoDefault(false);
-    connect(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(btnOK, &QPushButton::clicked, this, ActionGuard::slot([this] { done(mrOk); }));
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

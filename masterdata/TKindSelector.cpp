@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "frameworks/list/ToolbarImages.h"
 #include "masterdata/CategoryTreeView.h"
+#include "frameworks/ActionGuard.h"
 
 #include <QAction>
 #include <QLabel>
@@ -18,7 +19,7 @@ TKindSelector::TKindSelector(CategoryRules::Kind kind, const QString& caption, Q
     act_Select->setObjectName(QStringLiteral("act_Select"));
     ToolBar1->insertAction(act_Close, act_Select);
     ToolBar1->widgetForAction(act_Select)->setObjectName(QStringLiteral("tb_Select"));
-    connect(act_Select, &QAction::triggered, this, &TKindSelector::act_SelectExecute);
+    connect(act_Select, &QAction::triggered, this, ActionGuard::slot(this, &TKindSelector::act_SelectExecute));
 
     auto* body = new QWidget(this);
     auto* lay = new QVBoxLayout(body);

@@ -4,13 +4,14 @@
 #include "core/LookupList.h"
 #include "database/Schema.h"
 #include "frameworks/grid/RowSet.h"
+#include "frameworks/list/DateBox.h"
 #include "frameworks/list/TListWindow.h"
 #include "masterdata/LookupCombo.h"
+#include "frameworks/ActionGuard.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCompleter>
-#include <QDateEdit>
 #include <QDoubleValidator>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -31,8 +32,6 @@ EditDialogDef frameOf(const MasterDialogDef& d)
     e.exitCaption = d.exitCaption;
     return e;
 }
-
-const QDate kNoDate(1900, 1, 1);
 } // namespace
 
 TMasterEditDialog::TMasterEditDialog(const MasterDialogDef& def, QWidget* owner)
@@ -102,11 +101,7 @@ void TMasterEditDialog::buildControls()
             break;
         }
         case MasterField::Date: {
-            auto* e = new QDateEdit(box);
-            e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-            e->setCalendarPopup(true);
-            e->setMinimumDate(kNoDate);
-            e->setSpecialValueText(QStringLiteral(" "));
+            auto* e = new DateBox(box);
             connect(e, &QDateEdit::dateChanged, this, [this, i] { store(i); });
             w = e;
             break;
@@ -187,11 +182,13 @@ void TMasterEditDialog::loadValues()
             e->setPlainText(v.toString());
         } else if (auto* e = qobject_cast<QCheckBox*>(w)) {
             e->setChecked(v.toInt() != 0);
-        } else if (auto* e = qobject_cast<QDateEdit*>(w)) {
-            const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-            e->setDate(d.isValid() ? d : kNoDate);
+        } else if (auto* e = qobject_cast<DateBox*>(w)) {
+            e->setText(v.toString());
         } else if (auto* e = qobject_cast<QComboBox*>(w)) {
-            e->setCurrentIndex(std::max(0, e->findText(v.toString())));
+            // A stored value the list does not offer is shown and kept until another is picked.
+            const QString text = v.toString();
+            if (e->findText(text) < 0) e->addItem(text);
+            e->setCurrentIndex(e->findText(text));
         }
     }
     m_loading = false;
@@ -213,8 +210,8 @@ void TMasterEditDialog::store(int i)
         if (!e->toPlainText().isEmpty()) v = e->toPlainText();
     } else if (auto* e = qobject_cast<QCheckBox*>(w)) {
         v = e->isChecked() ? 1 : 0;
-    } else if (auto* e = qobject_cast<QDateEdit*>(w)) {
-        if (e->date() != kNoDate) v = e->date().toString(Qt::ISODate);
+    } else if (auto* e = qobject_cast<DateBox*>(w)) {
+        if (!e->text().isEmpty()) v = e->text();
     } else if (auto* e = qobject_cast<QComboBox*>(w)) {
         v = e->currentText();
     }
@@ -238,16 +235,18 @@ void TMasterEditDialog::showEvent(QShowEvent* e)
     if (hint.width() > width() || hint.height() > height())
         setFixedSize(std::max(width(), hint.width()), std::max(height(), hint.height()));
     TListEditDialog::showEvent(e);
-    loadValues();
     RowSet* set = rows();
     const int r = row();
     QString focus;
-    if (set && r >= 0) {
-        if (m_def.rules.locked)
-            for (const QString& name : m_def.rules.locked(*set, r))
-                if (QWidget* w = field(name)) w->setEnabled(false);
-        if (m_def.rules.focus) focus = m_def.rules.focus(*set, r);
-    }
+    ActionGuard::run([&] {
+        loadValues();
+        if (set && r >= 0) {
+            if (m_def.rules.locked)
+                for (const QString& name : m_def.rules.locked(*set, r))
+                    if (QWidget* w = field(name)) w->setEnabled(false);
+            if (m_def.rules.focus) focus = m_def.rules.focus(*set, r);
+        }
+    });
     if (focus.isEmpty()) {
         for (QWidget* w : std::as_const(m_controls))
             if (w->isEnabled()) {

@@ -2,6 +2,7 @@
 
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
+#include "frameworks/ActionGuard.h"
 
 #include <QAction>
 
@@ -9,7 +10,7 @@ TMasterListWindow::TMasterListWindow(const ListWindowDef& def, const DeleteRules
     : TListWindow(def, owner), m_delete(deleteRules)
 {
     disconnect(act_Del, &QAction::triggered, this, nullptr);
-    connect(act_Del, &QAction::triggered, this, &TMasterListWindow::act_DelExecute);
+    connect(act_Del, &QAction::triggered, this, ActionGuard::slot(this, &TMasterListWindow::act_DelExecute));
 }
 
 void TMasterListWindow::act_DelExecute()

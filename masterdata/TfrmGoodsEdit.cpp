@@ -8,6 +8,7 @@
 #include "masterdata/GoodsRules.h"
 #include "masterdata/LookupCombo.h"
 #include "masterdata/TfrmSelBKind.h"
+#include "frameworks/ActionGuard.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 QARVO_REGISTER_WINDOW(TfrmGoodsEdit, "frmGoodsEdit")
 
@@ -48,7 +50,7 @@ const MasterDialogDef& TfrmGoodsEdit::definition()
                     {"cxBuyPrice", "预设进价", "FBuyPrice", {}, F::Number},
                     {"cxSalePrice", "预设售价", "FSalePrice", {}, F::Number},
                     {"cxLowStock", "库存下限", "FLowStock", {}, F::Number},
-                    {"cxCostPrice", "成 本 价", "FCostPrice", {}, F::Number},
+                    {"cxCostPrice", "成 本 价", "FInitCostPrice", {}, F::Number},
                     {"cxMargin", "利 润 率", "FMargin", {}, F::Number},
                     {"cxFoster", "保养周期", "FFoster", {}, F::Number},
                     {"cxIsFoster", "保养项目", "FIsFoster", {}, F::Check},
@@ -94,28 +96,46 @@ TfrmGoodsEdit::TfrmGoodsEdit(QWidget* owner) : TMasterEditDialog(definition(), o
     const int r = nextGridRow();
     grid()->addWidget(kinds, r, 1, 1, 3);
     grid()->addWidget(gb1, r + 1, 0, 1, 4);
-    connect(cxProperty1, &QRadioButton::clicked, this, [this] { applyProperty(true); });
-    connect(cxProperty2, &QRadioButton::clicked, this, [this] { applyProperty(false); });
+    connect(cxProperty1, &QRadioButton::clicked, this, ActionGuard::slot([this] { applyProperty(true); }));
+    connect(cxProperty2, &QRadioButton::clicked, this, ActionGuard::slot([this] { applyProperty(false); }));
 
     auto* type = static_cast<LookupCombo*>(field("cxType"));
-    connect(type, &LookupCombo::doubleClicked, this, &TfrmGoodsEdit::cxTypeDblClick);
-    connect(static_cast<LookupCombo*>(field("cxUnit")), &LookupCombo::doubleClicked, this, &TfrmGoodsEdit::cxUnitDblClick);
-    connect(static_cast<LookupCombo*>(field("cxColour")), &LookupCombo::doubleClicked, this, &TfrmGoodsEdit::cxColourDblClick);
+    connect(type, &LookupCombo::doubleClicked, this, ActionGuard::slot(this, &TfrmGoodsEdit::cxTypeDblClick));
+    connect(static_cast<LookupCombo*>(field("cxUnit")), &LookupCombo::doubleClicked, this, ActionGuard::slot(this, &TfrmGoodsEdit::cxUnitDblClick));
+    connect(static_cast<LookupCombo*>(field("cxColour")), &LookupCombo::doubleClicked, this, ActionGuard::slot(this, &TfrmGoodsEdit::cxColourDblClick));
     connect(static_cast<LookupCombo*>(field("cxProvider")), &LookupCombo::doubleClicked, this,
-            &TfrmGoodsEdit::cxProviderDblClick);
-    connect(static_cast<LookupCombo*>(field("cxStock")), &LookupCombo::doubleClicked, this, &TfrmGoodsEdit::cxStockDblClick);
+            ActionGuard::slot(this, &TfrmGoodsEdit::cxProviderDblClick));
+    connect(static_cast<LookupCombo*>(field("cxStock")), &LookupCombo::doubleClicked, this, ActionGuard::slot(this, &TfrmGoodsEdit::cxStockDblClick));
 }
 
 void TfrmGoodsEdit::showEvent(QShowEvent* e)
 {
-    if (DM) {
-        DM->reopenLookup(QStringLiteral("qryStock"));
-        DM->reopenLookup(QStringLiteral("qryType"));
-    }
+    ActionGuard::run([] {
+        if (DM) {
+            DM->reopenLookup(QStringLiteral("qryStock"));
+            DM->reopenLookup(QStringLiteral("qryType"));
+        }
+    });
     TMasterEditDialog::showEvent(e);
     const bool stock = rows() && row() >= 0 ? GoodsRules::isStockGoods(*rows(), row()) : true;
     (stock ? cxProperty1 : cxProperty2)->setChecked(true);
-    applyProperty(stock);
+    ActionGuard::run([this, stock] { applyProperty(stock); });
+}
+
+void TfrmGoodsEdit::showPurchasedCost()
+{
+    auto* cost = static_cast<QLineEdit*>(field("cxCostPrice"));
+    const std::optional<double> kept =
+        rows() && row() >= 0 ? GoodsRules::purchasedCost(rows()->value(row(), "FGoodsID").toString()) : std::nullopt;
+    if (!kept) {
+        cost->setToolTip(QStringLiteral("期初成本价：第一次进货后由进货单计算"));
+        return;
+    }
+    // The row's opening cost stays as it is: the shown value is not the row's.
+    const QSignalBlocker block(cost);
+    cost->setText(QString::number(*kept, 'f', 2));
+    cost->setEnabled(false);
+    cost->setToolTip(QStringLiteral("已有进货：成本价由进货单加权平均计算"));
 }
 
 void TfrmGoodsEdit::applyProperty(bool stock)
@@ -123,6 +143,7 @@ void TfrmGoodsEdit::applyProperty(bool stock)
     if (rows() && row() >= 0) {
         GoodsRules::setStockGoods(*rows(), row(), stock);
         loadValues();
+        showPurchasedCost();
     }
     for (const QString& name : GoodsRules::stockControls())
         if (QWidget* w = field(name)) w->setEnabled(stock);

@@ -28,6 +28,8 @@ protected:
 
 private:
     void applyProperty(bool stock);
+    // 成本价: read-only showing the kept cost for goods with purchases, else the opening cost.
+    void showPurchasedCost();
     // Runs a list window on top of the dialog and shows the list's changes in `combo`.
     void openList(const QString& className, const QString& combo, const QString& module);
 };

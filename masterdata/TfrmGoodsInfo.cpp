@@ -8,6 +8,7 @@
 #include "masterdata/CategoryTreeView.h"
 #include "masterdata/GoodsRules.h"
 #include "masterdata/TfrmGoodsEdit.h"
+#include "frameworks/ActionGuard.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -105,10 +106,10 @@ TfrmGoodsInfo::TfrmGoodsInfo(QWidget* owner) : TMasterListWindow(definition(), d
     split->setSizes({220, 780});
     layout()->addWidget(split);
 
-    connect(tv1, &QTreeWidget::currentItemChanged, this, [this] { tv1Change(); });
-    connect(cxDisplay, &QCheckBox::clicked, this, &TfrmGoodsInfo::cxDisplayClick);
-    connect(btnQuery, &QPushButton::clicked, this, &TfrmGoodsInfo::btnQueryClick);
-    connect(cxQuery, &QLineEdit::returnPressed, this, &TfrmGoodsInfo::btnQueryClick);
+    connect(tv1, &QTreeWidget::currentItemChanged, this, ActionGuard::slot(this, &TfrmGoodsInfo::tv1Change));
+    connect(cxDisplay, &QCheckBox::clicked, this, ActionGuard::slot(this, &TfrmGoodsInfo::cxDisplayClick));
+    connect(btnQuery, &QPushButton::clicked, this, ActionGuard::slot(this, &TfrmGoodsInfo::btnQueryClick));
+    connect(cxQuery, &QLineEdit::returnPressed, this, ActionGuard::slot(this, &TfrmGoodsInfo::btnQueryClick));
     auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
     connect(f6, &QShortcut::activated, this, [this] {
         cxQuery->setFocus();

@@ -1,6 +1,7 @@
 #include "members/MemberRules.h"
 
 #include "core/DataModule.h"
+#include "database/Effects.h"
 #include "database/Passwords.h"
 #include "database/Schema.h"
 #include "frameworks/grid/RowSet.h"
@@ -153,18 +154,12 @@ Refusal exchangeCard(const Exchange& x)
     return {};
 }
 
-QStringList keptColumns()
-{
-    return {QStringLiteral("FCardMoney"), QStringLiteral("FAllMark"), QStringLiteral("FUseMark"),
-            QStringLiteral("FSellMoney"), QStringLiteral("FSellTime"), QStringLiteral("FPayMoney")};
-}
-
 QStringList listColumns()
 {
     QStringList out;
-    const QStringList kept = keptColumns();
+    const QStringList kept = Effects::keptColumns(kTable);
     for (const ColumnDef& c : Schema::instance().table(kTable)->columns)
-        if (c.name != QLatin1String("FPassWork") && !kept.contains(c.name)) out << c.name;
+        if (c.name != QLatin1String("FPassWork") && !kept.contains(c.name, Qt::CaseInsensitive)) out << c.name;
     return out;
 }
 

@@ -89,9 +89,7 @@ struct Exchange {
 Refusal exchangeCard(const Exchange& exchange);
 
 // Columns of Bs_ClientInfo a window may select: all but the password hash and the values
-// the database keeps.
+// the database keeps (Effects::keptColumns).
 QStringList listColumns();
-// Values the database keeps for a member (never written by a window).
-QStringList keptColumns();
 
 } // namespace Members

@@ -7,8 +7,9 @@
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/RowSet.h"
 #include "frameworks/list/ListTable.h"
-#include "members/DateBox.h"
+#include "frameworks/list/DateBox.h"
 #include "members/MemberRules.h"
+#include "frameworks/ActionGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +49,8 @@ QString keyOf(const QComboBox* c)
 
 void selectKey(QComboBox* c, const QString& key)
 {
+    // A stored key the list does not hold (a level since removed) is shown as it is and kept.
+    if (!key.isEmpty() && c->findData(key) < 0) c->addItem(key, key);
     const int i = key.isEmpty() ? -1 : c->findData(key);
     c->setCurrentIndex(i);
     if (i < 0 && c->isEditable()) c->setEditText(QString());
@@ -249,14 +252,16 @@ void TfrmClientEdit::showEvent(QShowEvent* e)
     if (m_shown) return;
     m_shown = true;
     if (m_table) m_row = m_table->rows().editRow();
-    if (DM) {
-        // Kinds and members may have changed since the lists were read.
-        DM->reopenLookup(QStringLiteral("qryClientTypeInfo"));
-        DM->reopenLookup(QStringLiteral("qryClientInfo"));
-        fillLists();
-    }
-    load();
-    lock();
+    ActionGuard::run([this] {
+        if (DM) {
+            // Kinds and members may have changed since the lists were read.
+            DM->reopenLookup(QStringLiteral("qryClientTypeInfo"));
+            DM->reopenLookup(QStringLiteral("qryClientInfo"));
+            fillLists();
+        }
+        load();
+        lock();
+    });
     PageControl1->setCurrentIndex(0);
     focusField(TxtClientCode);
 }

@@ -5,6 +5,7 @@
 #include "frameworks/grid/DisplayFormat.h"
 #include "frameworks/grid/GridColumn.h"
 #include "members/MemberRules.h"
+#include "frameworks/ActionGuard.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -68,7 +69,7 @@ TfrmClientExchangeCard::TfrmClientExchangeCard(QWidget* owner) : QDialog(owner)
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     lay->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmClientExchangeCard::btnOKClick);
+    connect(btnOK, &QPushButton::clicked, this, ActionGuard::slot(this, &TfrmClientExchangeCard::btnOKClick));
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     setFixedWidth(340);
 }

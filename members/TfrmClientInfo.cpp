@@ -12,6 +12,7 @@
 #include "members/MemberTemplates.h"
 #include "members/TfrmClientEdit.h"
 #include "members/TfrmClientExchangeCard.h"
+#include "frameworks/ActionGuard.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -118,7 +119,7 @@ TfrmClientInfo::TfrmClientInfo(QWidget* owner) : TListWindow(definition(), owner
         e->setFixedWidth(width);
         row->addWidget(new QLabel(QString::fromUtf8(label), search));
         row->addWidget(e);
-        connect(e, &QLineEdit::returnPressed, this, &TfrmClientInfo::btnQueryClick);
+        connect(e, &QLineEdit::returnPressed, this, ActionGuard::slot(this, &TfrmClientInfo::btnQueryClick));
     };
     edit(TxtClientCode, "TxtClientCode", "会员卡号：", 90);
     edit(TxtClientName, "TxtClientName", "车主姓名：", 80);
@@ -133,7 +134,7 @@ TfrmClientInfo::TfrmClientInfo(QWidget* owner) : TListWindow(definition(), owner
     row->addWidget(TxtEnable);
     row->addWidget(btnQuery);
     row->addStretch(1);
-    connect(btnQuery, &QPushButton::clicked, this, &TfrmClientInfo::btnQueryClick);
+    connect(btnQuery, &QPushButton::clicked, this, ActionGuard::slot(this, &TfrmClientInfo::btnQueryClick));
 
     layout()->removeWidget(DBGridEh1);
     auto* right = new QWidget(this);
@@ -151,9 +152,10 @@ TfrmClientInfo::TfrmClientInfo(QWidget* owner) : TListWindow(definition(), owner
     setBody(splitter);
 
     // A click on the node already shown shows it again (after a search, say).
-    connect(tv1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) { showKind(node); });
+    connect(tv1, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* node) { ActionGuard::run([this, node] { showKind(node); }); });
     connect(tv1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
-        if (node == m_shownNode) showKind(node);
+        if (node == m_shownNode) ActionGuard::run([this, node] { showKind(node); });
     });
 
     // "扩展": the card commands. Top-up and counted-service sales have windows of their own.
@@ -165,11 +167,11 @@ TfrmClientInfo::TfrmClientInfo(QWidget* owner) : TListWindow(definition(), owner
     N4->setObjectName(QStringLiteral("N4"));
     N2->setEnabled(false);
     N4->setEnabled(false);
-    connect(N1, &QAction::triggered, this, &TfrmClientInfo::N1Click);
+    connect(N1, &QAction::triggered, this, ActionGuard::slot(this, &TfrmClientInfo::N1Click));
     connect(pm_Expand, &QMenu::aboutToShow, this, [this] { N1->setEnabled(!qryMain->isEmpty()); });
 
-    disconnect(act_Del, &QAction::triggered, this, &TListWindow::act_DelExecute);
-    connect(act_Del, &QAction::triggered, this, &TfrmClientInfo::act_DelMember);
+    disconnect(act_Del, &QAction::triggered, this, nullptr);
+    connect(act_Del, &QAction::triggered, this, ActionGuard::slot(this, &TfrmClientInfo::act_DelMember));
 }
 
 void TfrmClientInfo::load()

@@ -27,7 +27,10 @@ void declareMasterTables(Schema& s)
             real("FDiscount"), flag("FProperty", "1"), real("FBuyPrice", "0"), real("FSalePrice", "0"),
             integer("FLowStock", "0"), key("FProviderID"), integer("FInitAmount", "0"), real("FCostPrice", "0"),
             key("FStockID"), flag("FEnable"), text("FRemark", 200), integer("FFoster", "0"), flag("FIsFoster"),
-            real("FMargin", "0")},
+            real("FMargin", "0"),
+            // The opening cost typed in the goods dialog: the cost price while no purchase
+            // counts. A row inserted without one takes its cost price as opening cost.
+            {"FInitCostPrice", ColType::Real, 0, {}, "FCostPrice"}},
            {"FGoodsID"}, {{{"FGoodsCode"}, true}, {{"FBarCode"}, false}, {{"FTypeID"}, false}}});
 
     // Current stock per goods, colour and warehouse. Kept by the database from the bills;

@@ -1,6 +1,7 @@
 #include "frameworks/grid/RowSet.h"
 
 #include "core/DataModule.h"
+#include "database/Effects.h"
 #include "database/Schema.h"
 
 #include <QSqlField>
@@ -139,26 +140,30 @@ bool RowSet::post()
         m_error = QStringLiteral("数据集不能修改");
         return false;
     }
-    // The fields of the row that are columns of the table, by their declared names.
+    // Only the columns this row changed (a new row: the ones given a value, so that the
+    // others take the schema's defaults), never one the database keeps.
+    const QStringList kept = Effects::keptColumns(t->name);
     QStringList columns;
     Params values;
     QString keyColumn;
     for (int i = 0; i < m_fields.size(); ++i) {
-        for (const ColumnDef& c : t->columns) {
-            if (c.name.compare(m_fields.at(i), Qt::CaseInsensitive) != 0) continue;
-            if (c.name.compare(m_keyField, Qt::CaseInsensitive) == 0) keyColumn = c.name;
-            if (c.type != ColType::Identity) {
-                columns << c.name;
-                values << typed(c.name, m_rows.at(m_editRow).at(i));
-            }
-        }
+        const ColumnDef* c = t->column(m_fields.at(i));
+        if (!c) continue;
+        if (c->name.compare(m_keyField, Qt::CaseInsensitive) == 0) keyColumn = c->name;
+        if (c->type == ColType::Identity || kept.contains(c->name, Qt::CaseInsensitive)) continue;
+        const QVariant v = typed(c->name, m_rows.at(m_editRow).at(i));
+        if (m_state == Insert ? v.isNull() : sameValue(v, typed(c->name, m_saved.at(i)))) continue;
+        columns << c->name;
+        values << v;
     }
     try {
-        if (m_state == Insert) {
+        if (m_state == Insert && columns.isEmpty()) {
+            db().exec(QStringLiteral("Insert Into %1 Default Values").arg(t->name));
+        } else if (m_state == Insert) {
             db().exec(QStringLiteral("Insert Into %1(%2) Values(%3)")
                           .arg(t->name, columns.join(','), QStringList(columns.size(), QStringLiteral("?")).join(',')),
                       values);
-        } else {
+        } else if (!columns.isEmpty()) {
             if (keyColumn.isEmpty()) throw DbError(QStringLiteral("数据集没有关键字段"));
             QStringList sets;
             for (const QString& c : columns) sets << c + QStringLiteral("=?");
@@ -173,6 +178,12 @@ bool RowSet::post()
     m_editRow = -1;
     m_saved.clear();
     return true;
+}
+
+bool RowSet::sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    return a == b;
 }
 
 void RowSet::cancel()

@@ -6,8 +6,11 @@
 #include <QStringList>
 
 // A window's query: the rows of a select held in memory, with one row at a time in
-// insert or edit state, written back to its update table by key. Field look-ups ignore
-// case (PostgreSQL folds names). Values are written with the types the schema declares.
+// insert or edit state, written back to its update table by key. A post writes only the
+// columns the row changed (a new row: those given a value; the rest take the schema's
+// defaults) and never a column the database keeps (Effects::keptColumns), so that a value
+// another workstation changed meanwhile stays. Field look-ups ignore case (PostgreSQL
+// folds names). Values are written with the types the schema declares.
 class RowSet : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -63,6 +66,7 @@ public:
 private:
     Database& db() const;
     QVariant typed(const QString& column, const QVariant& v) const;
+    static bool sameValue(const QVariant& a, const QVariant& b);
 
     Database* m_db = nullptr;
     QString m_sql, m_table, m_keyField, m_error;

@@ -2,9 +2,11 @@
 
 #include "core/DataModule.h"
 #include "core/Prompt.h"
+#include "database/Schema.h"
 #include "frameworks/grid/RowSet.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 ListTable::ListTable(const ListWindowDef& def, RowSet& rows) : m_def(def), m_rows(rows)
 {
@@ -14,7 +16,7 @@ ListTable::ListTable(const ListWindowDef& def, RowSet& rows) : m_def(def), m_row
 
 void ListTable::load()
 {
-    m_rows.close();
+    // The rows are replaced only once the query has run: a failing one leaves them shown.
     m_rows.open();
 }
 
@@ -28,10 +30,27 @@ int ListTable::beginAdd()
         if (code.isEmpty()) return -1;
     }
     const int row = m_rows.append();
+    fillSchemaDefaults(row);
     m_rows.setValue(row, m_def.keyField, key);
     if (!code.isEmpty()) m_rows.setValue(row, m_def.codeField, code);
     if (m_def.defaults) m_def.defaults(m_rows, row);
     return row;
+}
+
+void ListTable::fillSchemaDefaults(int row)
+{
+    // Literal defaults only (numbers, quoted texts): the dialog shows what the row will hold.
+    static const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+    static const QRegularExpression quoted(QStringLiteral("^'(.*)'$"));
+    const TableDef* t = Schema::instance().table(m_def.table);
+    if (!t) return;
+    for (const ColumnDef& c : t->columns) {
+        if (c.defaultSql.isEmpty() || m_rows.fieldIndex(c.name) < 0) continue;
+        if (number.match(c.defaultSql).hasMatch())
+            m_rows.setValue(row, c.name, c.defaultSql.toDouble());
+        else if (const auto m = quoted.match(c.defaultSql); m.hasMatch())
+            m_rows.setValue(row, c.name, m.captured(1).replace(QStringLiteral("''"), QStringLiteral("'")));
+    }
 }
 
 bool ListTable::beginEdit(int row) { return !m_rows.isEmpty() && m_rows.edit(row); }

@@ -14,8 +14,8 @@ public:
 
     // Closes and reopens the main query.
     void load();
-    // A new row in insert state with its key (and code) and defaults; -1 when no key
-    // could be had (GetBillCode has told why).
+    // A new row in insert state with the schema's column defaults, its key (and code) and
+    // the window's defaults; -1 when no key could be had (GetBillCode has told why).
     int beginAdd();
     bool beginEdit(int row);
 
@@ -31,6 +31,8 @@ public:
     void closed();
 
 private:
+    void fillSchemaDefaults(int row);
+
     const ListWindowDef& m_def;
     RowSet& m_rows;
 };

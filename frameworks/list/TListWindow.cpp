@@ -1,6 +1,7 @@
 #include "frameworks/list/TListWindow.h"
 
 #include "core/DataModule.h"
+#include "frameworks/ActionGuard.h"
 #include "frameworks/ToolbarRights.h"
 #include "frameworks/export/ExportGridsToExcel.h"
 #include "frameworks/grid/ColumnSettings.h"
@@ -26,19 +27,20 @@ TListWindow::TListWindow(const ListWindowDef& def, QWidget* owner)
     DBGridEh1->setWindowKey(def.windowKey);
     DBGridEh1->setSourceModel(qryMain);
     setBody(DBGridEh1);
-    connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this] { act_EditExecute(); });
+    connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, ActionGuard::slot(this, &TListWindow::act_EditExecute));
 
     pm_printview = new QMenu(this);
     pm_printview->setObjectName(QStringLiteral("pm_printview"));
 
     for (const QString& name : def.actions)
         if (QAction* a = action(name)) a->setVisible(true);
-    connect(act_Add, &QAction::triggered, this, &TListWindow::act_AddExecute);
-    connect(act_Edit, &QAction::triggered, this, &TListWindow::act_EditExecute);
-    connect(act_Del, &QAction::triggered, this, &TListWindow::act_DelExecute);
-    connect(act_Refresh, &QAction::triggered, this, &TListWindow::act_RefreshExecute);
-    connect(act_Export, &QAction::triggered, this, &TListWindow::act_ExportExecute);
-    connect(act_Print, &QAction::triggered, this, &TListWindow::act_PrintExecute);
+    // Every action runs under the guard: a database error is shown and the window stays.
+    connect(act_Add, &QAction::triggered, this, ActionGuard::slot(this, &TListWindow::act_AddExecute));
+    connect(act_Edit, &QAction::triggered, this, ActionGuard::slot(this, &TListWindow::act_EditExecute));
+    connect(act_Del, &QAction::triggered, this, ActionGuard::slot(this, &TListWindow::act_DelExecute));
+    connect(act_Refresh, &QAction::triggered, this, ActionGuard::slot(this, &TListWindow::act_RefreshExecute));
+    connect(act_Export, &QAction::triggered, this, ActionGuard::slot(this, &TListWindow::act_ExportExecute));
+    connect(act_Print, &QAction::triggered, this, ActionGuard::slot(this, &TListWindow::act_PrintExecute));
 }
 
 void TListWindow::load()
@@ -52,8 +54,10 @@ void TListWindow::showEvent(QShowEvent* e)
     TfrmAllFormParent::showEvent(e);
     if (m_shown) return;
     m_shown = true;
-    load();
-    LoadGridColumns(DM->CurUserID, m_def.windowKey, DBGridEh1);
+    ActionGuard::run([this] {
+        load();
+        LoadGridColumns(DM->CurUserID, m_def.windowKey, DBGridEh1);
+    });
 }
 
 void TListWindow::done(int r)

@@ -1,5 +1,7 @@
 #include "frameworks/list/TfrmAllForm_Edit.h"
 
+#include "frameworks/ActionGuard.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,8 +26,9 @@ TfrmAllForm_Edit::TfrmAllForm_Edit(QWidget* owner) : QDialog(owner)
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    connect(btnSaveAdd, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(btnSaveExit, &QPushButton::clicked, this, [this] { done(mrYes); });
+    // Saving runs under the guard: a database error is shown and the dialog keeps its entries.
+    connect(btnSaveAdd, &QPushButton::clicked, this, ActionGuard::slot([this] { done(mrOk); }));
+    connect(btnSaveExit, &QPushButton::clicked, this, ActionGuard::slot([this] { done(mrYes); }));
     connect(btn1, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(btnExit, &QPushButton::clicked, btn1, &QPushButton::click);
 

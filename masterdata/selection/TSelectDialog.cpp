@@ -10,6 +10,7 @@
 #include "frameworks/list/TListEditDialog.h"
 #include "frameworks/list/TfrmAllForm_Edit.h"
 #include "masterdata/selection/SelectQuery.h"
+#include "frameworks/ActionGuard.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,9 +35,9 @@ TSelectDialog::TSelectDialog(const SelectDialogDef& def, const SelectMaintenance
     if (m_maintenance.list) {
         m_table = std::make_unique<ListTable>(*m_maintenance.list, *qryMain);
         for (QAction* a : {act_Add, act_Edit, act_Del}) a->setVisible(true);
-        connect(act_Add, &QAction::triggered, this, &TSelectDialog::act_AddExecute);
-        connect(act_Edit, &QAction::triggered, this, &TSelectDialog::act_EditExecute);
-        connect(act_Del, &QAction::triggered, this, &TSelectDialog::act_DelExecute);
+        connect(act_Add, &QAction::triggered, this, ActionGuard::slot(this, &TSelectDialog::act_AddExecute));
+        connect(act_Edit, &QAction::triggered, this, ActionGuard::slot(this, &TSelectDialog::act_EditExecute));
+        connect(act_Del, &QAction::triggered, this, ActionGuard::slot(this, &TSelectDialog::act_DelExecute));
     }
 
     auto* group = new QGroupBox(this);
@@ -61,10 +62,10 @@ TSelectDialog::TSelectDialog(const SelectDialogDef& def, const SelectMaintenance
         cxDisplay = new QCheckBox(def.disabledCaption, m_searchBar);
         cxDisplay->setObjectName(QStringLiteral("cxDisplay"));
         bar->addWidget(cxDisplay);
-        connect(cxDisplay, &QCheckBox::toggled, this, &TSelectDialog::btnQueryClick);
+        connect(cxDisplay, &QCheckBox::toggled, this, ActionGuard::slot(this, &TSelectDialog::btnQueryClick));
     }
-    connect(btnQuery, &QPushButton::clicked, this, &TSelectDialog::btnQueryClick);
-    if (!def.queryIsDefault) connect(cxQuery, &QLineEdit::returnPressed, this, &TSelectDialog::btnQueryClick);
+    connect(btnQuery, &QPushButton::clicked, this, ActionGuard::slot(this, &TSelectDialog::btnQueryClick));
+    if (!def.queryIsDefault) connect(cxQuery, &QLineEdit::returnPressed, this, ActionGuard::slot(this, &TSelectDialog::btnQueryClick));
     groupLay->addWidget(m_searchBar);
 
     DBGridEh1 = new DataGrid(group);
@@ -74,8 +75,9 @@ TSelectDialog::TSelectDialog(const SelectDialogDef& def, const SelectMaintenance
     DBGridEh1->setSourceModel(qryMain);
     DBGridEh1->setFooterVisible(false);
     groupLay->addWidget(DBGridEh1, 1);
-    connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, &TSelectDialog::chooseRow);
-    connect(DBGridEh1, &DataGrid::currentSourceRowChanged, this, [this](int row) { currentRowChanged(row); });
+    connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this](int row) { ActionGuard::run([this, row] { chooseRow(row); }); });
+    connect(DBGridEh1, &DataGrid::currentSourceRowChanged, this,
+            [this](int row) { ActionGuard::run([this, row] { currentRowChanged(row); }); });
     connect(qryMain, &QAbstractItemModel::modelReset, this, [this] { currentRowChanged(DBGridEh1->currentSourceRow()); });
 
     if (def.tree != SelectDialogDef::Tree::None) {
@@ -87,7 +89,8 @@ TSelectDialog::TSelectDialog(const SelectDialogDef& def, const SelectMaintenance
         split->addWidget(group);
         split->setSizes({160, def.size.width() - 160});
         setBody(split);
-        connect(tv1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) { showNode(node); });
+        connect(tv1, &QTreeWidget::currentItemChanged, this,
+                [this](QTreeWidgetItem* node) { ActionGuard::run([this, node] { showNode(node); }); });
     } else {
         setBody(group);
     }

@@ -1,5 +1,6 @@
 #include "core/DataModule.h"
 #include "frameworks/grid/RowSet.h"
+#include "frameworks/list/ListTable.h"
 #include "tests/support/TestAccountSet.h"
 
 #include <QTest>
@@ -53,6 +54,74 @@ private slots:
         const QList<QSqlRecord> r = DM->OpenSQL("Select FWidth,FVisible From Sys_Column");
         QCOMPARE(r.first().value(0).toInt(), 120);
         QVERIFY(r.first().value(1).isNull());
+    }
+
+    // Two workstations: the goods list at this one holds a goods row while the other one saves
+    // a purchase (the database moves the kept cost price) and changes the specification.
+    // Saving a new name here writes the name only: both changes made meanwhile stay.
+    void concurrentEditKeepsOtherChanges()
+    {
+        TestAccountSet set;
+        DM->ExecSQL("Insert Into Bs_GoodsInfo(FGoodsID,FGoodsCode,FGoodsName,FSpec,FProperty,FInitCostPrice) "
+                    "Values('g1','0001','机油','4L',1,8)");
+        ListWindowDef def;
+        def.table = "Bs_GoodsInfo";
+        def.keyField = "FGoodsID";
+        def.sql = "Select * From Bs_GoodsInfo";
+        RowSet rows;
+        ListTable table(def, rows);
+        table.load();
+        QVERIFY(table.beginEdit(0));
+        QCOMPARE(rows.value(0, "FCostPrice").toDouble(), 8.0);
+
+        auto other = set.connect();
+        other->exec("Insert Into B_BuyMain(FBillID,FBillCode) Values('B1','B1')");
+        other->exec("Insert Into B_BuyList(FBillID,FListID,FGoodsID,FColourID,FStockID,FAmount,FAllMoney) "
+                    "Values('B1',1,'g1','','s1',10,50)");
+        other->exec("Update Bs_GoodsInfo Set FSpec='5L' Where FGoodsID='g1'");
+
+        rows.setValue(0, "FGoodsName", "全合成机油");
+        QCOMPARE(table.save(EditDialogDef{}), ListTable::SaveResult::Saved);
+        const QSqlRecord r = DM->OpenSQL("Select FGoodsName,FSpec,FCostPrice From Bs_GoodsInfo Where FGoodsID='g1'").first();
+        QCOMPARE(r.value(0).toString(), QStringLiteral("全合成机油"));
+        QCOMPARE(r.value(1).toString(), QStringLiteral("5L"));
+        QCOMPARE(r.value(2).toDouble(), 5.0);
+
+        // A kept column changed in the row (a stale or typed value) is never written.
+        QVERIFY(table.beginEdit(0));
+        rows.setValue(0, "FCostPrice", 99);
+        QCOMPARE(table.save(EditDialogDef{}), ListTable::SaveResult::Saved);
+        QCOMPARE(DM->QueryValue("Select FCostPrice From Bs_GoodsInfo Where FGoodsID='g1'").toDouble(), 5.0);
+    }
+
+    // A new row made through a list window holds the schema's defaults (a member level's
+    // discount is 100); a new row without them leaves the other columns to the database.
+    void newRowsTakeTheSchemaDefaults()
+    {
+        TestAccountSet set;
+        ListWindowDef def;
+        def.table = "Bs_ClientType";
+        def.keyField = "FTypeID";
+        def.sql = "Select * From Bs_ClientType";
+        RowSet rows;
+        ListTable table(def, rows);
+        table.load();
+        const int row = table.beginAdd();
+        QVERIFY(row >= 0);
+        QCOMPARE(rows.value(row, "FDiscount").toDouble(), 100.0);
+        rows.setValue(row, "FTypeName", "金卡");
+        QCOMPARE(table.save(EditDialogDef{}), ListTable::SaveResult::Saved);
+
+        const int plain = rows.append();
+        rows.setValue(plain, "FTypeID", "x9");
+        rows.setValue(plain, "FTypeName", "银卡");
+        QVERIFY2(rows.post(), qPrintable(rows.lastError()));
+        const QList<QSqlRecord> r = DM->OpenSQL("Select FDiscount,FIsPF From Bs_ClientType Where FTypeName In ('金卡','银卡')");
+        QCOMPARE(r.size(), 2);
+        for (const QSqlRecord& x : r) {
+            QCOMPARE(x.value(0).toDouble(), 100.0);
+            QCOMPARE(x.value(1).toInt(), 1);
+        }
     }
 };
 

@@ -90,15 +90,15 @@ private slots:
         Goods g;
         const int row = g.table.beginAdd();
         QCOMPARE(g.rows.value(row, "FProperty").toInt(), 1);
-        for (const char* f : {"FEnable", "FBuyPrice", "FSalePrice", "FLowStock", "FInitAmount", "FCostPrice"})
+        for (const char* f : {"FEnable", "FBuyPrice", "FSalePrice", "FLowStock", "FInitAmount", "FInitCostPrice"})
             QCOMPARE(g.rows.value(row, f).toDouble(), 0.0);
-        const QVariantMap stock{{"FBuyPrice", 10}, {"FCostPrice", 8}, {"FMargin", 20}, {"FLowStock", 3}, {"FInitAmount", 5},
+        const QVariantMap stock{{"FBuyPrice", 10}, {"FInitCostPrice", 8}, {"FMargin", 20}, {"FLowStock", 3}, {"FInitAmount", 5},
                                 {"FStockID", "s1"}, {"FSalePrice", 30}};
         for (auto it = stock.cbegin(); it != stock.cend(); ++it) g.rows.setValue(row, it.key(), it.value());
 
         GoodsRules::setStockGoods(g.rows, row, false);
         QCOMPARE(g.rows.value(row, "FProperty").toInt(), 0);
-        for (const char* f : {"FBuyPrice", "FCostPrice", "FMargin", "FLowStock", "FInitAmount"}) QCOMPARE(g.rows.value(row, f).toDouble(), 0.0);
+        for (const char* f : {"FBuyPrice", "FInitCostPrice", "FMargin", "FLowStock", "FInitAmount"}) QCOMPARE(g.rows.value(row, f).toDouble(), 0.0);
         QVERIFY(g.rows.value(row, "FStockID").isNull());
         QCOMPARE(g.rows.value(row, "FSalePrice").toDouble(), 30.0); // a service keeps its price
 
@@ -160,7 +160,7 @@ private slots:
         addGoods("g1", "G1", "机油", "t2");
         addGoods("g2", "G2", "机滤", "t2");
         DM->ExecSQL("Insert Into B_BuyMain(FBillID,FBillCode) Values('b1','CG1')");
-        DM->ExecSQL("Insert Into B_BuyList(FBillID,FListID,FGoodsID,FUnitID,FStockID,FAmount) Values('b1',1,'g1','u1','s1',2)");
+        DM->ExecSQL("Insert Into B_BuyList(FBillID,FListID,FGoodsID,FUnitID,FStockID,FAmount,FAllMoney) Values('b1',1,'g1','u1','s1',2,17)");
         Goods g;
         const QStringList lockedInUse = {"cxGoodsCode", "cxUnit", "cxColour", "cxProperty1", "cxProperty2"};
         QVERIFY(g.table.beginEdit(g.find("g1")));
@@ -184,6 +184,9 @@ private slots:
             for (const QString& name : lockedInUse) QVERIFY2(!d->field(name)->isEnabled(), qPrintable(name));
             QVERIFY(d->field("cxGoodsName")->isEnabled());
             QVERIFY(d->field("cxStock")->isEnabled());
+            // Goods with purchases show the cost the purchases keep, read-only.
+            QVERIFY(!d->field("cxCostPrice")->isEnabled());
+            QCOMPARE(qobject_cast<QLineEdit*>(d->field("cxCostPrice"))->text(), QStringLiteral("8.50"));
             auto* typeBox = qobject_cast<QComboBox*>(d->field("cxType"));
             QVERIFY(d->focusWidget() == typeBox || d->focusWidget() == typeBox->lineEdit());
             d->btnExit->click();
@@ -225,6 +228,8 @@ private slots:
                   type(d, "cxGoodsName", "全合成机油");
                   type(d, "cxBarCode", "6901234567890");
                   type(d, "cxBuyPrice", "120");
+                  QVERIFY(d->field("cxCostPrice")->isEnabled()); // no purchases: the opening cost
+                  type(d, "cxCostPrice", "35");
                   choose(d, "cxUnit", "u1");
                   d->btnSaveAdd->click();
                   QVERIFY(d->isVisible());
@@ -261,6 +266,7 @@ private slots:
         QCOMPARE(goods.value(2).toString(), QStringLiteral("s1"));
         QCOMPARE(goods.value(3).toDouble(), 120.0);
         QCOMPARE(goods.value(6).toString(), QStringLiteral("6901234567890"));
+        QCOMPARE(DM->QueryValue("Select FCostPrice From Bs_GoodsInfo Where FGoodsCode='JY-01'").toDouble(), 35.0);
         QVERIFY(service.value(2).isNull() || service.value(2).toString().isEmpty());
         QCOMPARE(service.value(3).toDouble(), 0.0);
         QCOMPARE(service.value(4).toInt(), 1);

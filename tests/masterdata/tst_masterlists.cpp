@@ -18,12 +18,14 @@
 #include "masterdata/TfrmProviderInfo.h"
 #include "masterdata/TfrmStockEdit.h"
 #include "masterdata/TfrmStockInfo.h"
+#include "frameworks/list/DateBox.h"
 #include "tests/frameworks/ModalScript.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccountSet.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
@@ -454,6 +456,38 @@ private slots:
         QVERIFY(prompt.allAnswered());
         QCOMPARE(DM->QueryValue("Select FDefault From Bs_StockInfo Where FStockName='配件仓'"), QStringLiteral("0"));
         QCOMPARE(w.qryMain->rowCount(), 2);
+    }
+
+    // Editing another field keeps a stored education the list does not offer, and a date
+    // that may be empty can be emptied.
+    void outsideListValueKeptAndDateCleared()
+    {
+        TestAccountSet set;
+        ScriptedPrompt prompt;
+        DM->ExecSQL("Insert Into Bs_Employee(FEmployeeID,FEmployeeCode,FName,FCalendar,FBirthDay,FEnterTime,FEnable) "
+                    "Values('e1','E1','王建国','博士','1990-05-01','2020-01-01',1)");
+        TfrmEmployeeInfo w;
+        w.show();
+        w.DBGridEh1->setCurrentSourceRow(0);
+        ModalScript script;
+        script.then([&](QWidget* d) {
+            auto* dlg = qobject_cast<TMasterEditDialog*>(d);
+            QVERIFY(dlg);
+            QCOMPARE(qobject_cast<QComboBox*>(dlg->field("cxCalendar"))->currentText(), QStringLiteral("博士"));
+            auto* birth = qobject_cast<DateBox*>(dlg->field("cxBirthDay"));
+            QCOMPARE(birth->text(), QStringLiteral("1990-05-01"));
+            QTest::keyClick(birth, Qt::Key_Delete);
+            QCOMPARE(birth->text(), QString());
+            qobject_cast<QLineEdit*>(dlg->field("cxPhone"))->setText("0571-8888");
+            dlg->btnSaveExit->click();
+        });
+        w.act_Edit->trigger();
+        QVERIFY(script.done());
+        const QSqlRecord r = DM->OpenSQL("Select FCalendar,FBirthDay,FPhone,FEnterTime From Bs_Employee Where FEmployeeID='e1'").first();
+        QCOMPARE(r.value(0).toString(), QStringLiteral("博士"));
+        QVERIFY(r.value(1).isNull());
+        QCOMPARE(r.value(2).toString(), QStringLiteral("0571-8888"));
+        QCOMPARE(r.value(3).toString(), QStringLiteral("2020-01-01"));
     }
 };
 

@@ -367,7 +367,7 @@ private slots:
     {
         const QStringList cols = Members::listColumns();
         QVERIFY(!cols.contains("FPassWork"));
-        for (const QString& k : Members::keptColumns()) QVERIFY(!cols.contains(k));
+        for (const QString& k : Effects::keptColumns("Bs_ClientInfo")) QVERIFY(!cols.contains(k));
         QVERIFY(cols.contains("FFirstMoney") && cols.contains("FFirstMark") && cols.contains("FSafeKind"));
         TestAccountSet set;
         QCOMPARE(DM->lookup("qryClientInfo").fieldIndex("FPassWork"), -1);

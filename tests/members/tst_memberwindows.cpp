@@ -4,7 +4,7 @@
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
-#include "members/DateBox.h"
+#include "frameworks/list/DateBox.h"
 #include "members/MemberTemplates.h"
 #include "printing/DefaultTemplates.h"
 #include "printing/ReportData.h"
@@ -259,6 +259,33 @@ private slots:
         w.act_Edit->trigger();
         QVERIFY(clear.done());
         QVERIFY(!Members::hasPassword(id));
+        QVERIFY(prompt.shown.isEmpty());
+    }
+
+    // A member kind the list no longer holds is kept when another field is edited, and a
+    // date that may be empty can be emptied.
+    void outsideKeyKeptAndDateCleared()
+    {
+        TestAccountSet set;
+        ScriptedPrompt prompt;
+        addMember("m7", "7007", "钱七", "FClientTypeID,FNSDate", {"gone", "2026-01-01"});
+        TfrmClientInfo w;
+        w.show();
+        selectMember(w, "m7");
+        ModalScript edit;
+        edit.then([&](QWidget* m) {
+            auto* d = asDialog(m);
+            QCOMPARE(d->cxType->currentText(), QStringLiteral("gone"));
+            QCOMPARE(d->TxtNSDate->text(), QStringLiteral("2026-01-01"));
+            QTest::keyClick(d->TxtNSDate, Qt::Key_Delete);
+            d->TxtPhone->setText("021-7777");
+            d->btnSaveExit->click();
+        });
+        w.act_Edit->trigger();
+        QVERIFY(edit.done());
+        QCOMPARE(value("FPhone", "m7"), QStringLiteral("021-7777"));
+        QCOMPARE(value("FClientTypeID", "m7"), QStringLiteral("gone"));
+        QCOMPARE(value("FNSDate", "m7"), QString());
         QVERIFY(prompt.shown.isEmpty());
     }
 

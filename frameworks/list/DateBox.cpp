@@ -1,6 +1,7 @@
-#include "members/DateBox.h"
+#include "frameworks/list/DateBox.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 const QDate kEmpty(1900, 1, 1);
@@ -25,7 +26,9 @@ void DateBox::setText(const QString& day)
 
 void DateBox::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Delete) {
+    // Delete empties the field; so does Backspace over the whole selected date.
+    const bool allSelected = lineEdit()->hasSelectedText() && lineEdit()->selectedText() == lineEdit()->text();
+    if (e->key() == Qt::Key_Delete || (e->key() == Qt::Key_Backspace && allSelected)) {
         setDate(kEmpty);
         return;
     }

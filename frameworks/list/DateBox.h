@@ -1,8 +1,8 @@
 #pragma once
 #include <QDateEdit>
 
-// A date field that may be empty: empty shows blank, Delete empties it. Values are the
-// shop's day text "yyyy-mm-dd".
+// A date field of the edit dialogs that may be empty: empty shows blank; Delete (or
+// Backspace over the selected date) empties it. Values are the shop's day text "yyyy-mm-dd".
 class DateBox : public QDateEdit {
     Q_OBJECT
 public:

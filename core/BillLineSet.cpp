@@ -28,9 +28,7 @@ BillLineSet::BillLineSet(Database& db, const QString& table, const QString& good
 BillLineSet::BillLineSet(Database& db, const TableDef& table, const QString& goodsKey, QObject* parent)
     : QAbstractTableModel(parent), m_db(db), m_table(table), m_goodsKey(goodsKey)
 {
-    for (const Effect& e : Effects::all())
-        if (e.target.compare(m_table.name, Qt::CaseInsensitive) == 0 && !m_kept.contains(e.targetColumn))
-            m_kept << e.targetColumn;
+    m_kept = Effects::keptColumns(m_table.name);
     updateFieldNames();
 }
 

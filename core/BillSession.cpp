@@ -45,15 +45,6 @@ QVariantMap namedParams(const QString& sql, const QVariantMap& values)
     return out;
 }
 
-QStringList keptColumns(const QString& table)
-{
-    QStringList kept;
-    for (const Effect& e : Effects::all())
-        if (e.target.compare(table, Qt::CaseInsensitive) == 0 && !kept.contains(e.targetColumn, Qt::CaseInsensitive))
-            kept << e.targetColumn;
-    return kept;
-}
-
 // The lines of every stock-moving set as one table for the negative-stock check.
 class StockLines : public LineTable {
 public:
@@ -382,7 +373,7 @@ bool BillSession::lineChecks()
 void BillSession::writeHeader(Database& db)
 {
     const QString table = headerTableName();
-    const QStringList kept = keptColumns(table);
+    const QStringList kept = Effects::keptColumns(table);
     QStringList cols, marks, sets;
     Params values;
     const QVariantMap stored = m_adding ? QVariantMap() : m_headers.at(m_current);

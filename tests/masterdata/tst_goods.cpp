@@ -271,7 +271,9 @@ private slots:
         QCOMPARE(service.value(3).toDouble(), 0.0);
         QCOMPARE(service.value(4).toInt(), 1);
         QCOMPARE(service.value(5).toInt(), 180);
-        QCOMPARE(DM->lookup("qryGoodsInfo").rowCount(), 2);
+        // The goods list is keyed: both new goods resolve by key at once.
+        for (const QSqlRecord& r : DM->OpenSQL("Select FGoodsID,FGoodsCode From Bs_GoodsInfo"))
+            QCOMPARE(DM->lookup("qryGoodsInfo").lookup(r.value(0), "FGoodsCode").toString(), r.value(1).toString());
     }
 
     // The pickers: a unit added in the unit list is offered at once; the category selector

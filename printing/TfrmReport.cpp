@@ -2,12 +2,12 @@
 
 #include "core/Prompt.h"
 #include "printing/DefaultTemplates.h"
+#include "printing/FileDialogs.h"
 #include "printing/ReportStore.h"
 #include "printing/TfrmReportDesigner.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,8 +34,8 @@ std::function<std::optional<QString>(QWidget*, const QString&, const QString&, c
 
 std::function<QString(QWidget*, bool, const QString&)> TfrmReport::chooseFile =
     [](QWidget* parent, bool save, const QString& suggested) {
-        return save ? QFileDialog::getSaveFileName(parent, QStringLiteral("导出"), suggested, kFilter)
-                    : QFileDialog::getOpenFileName(parent, QStringLiteral("引入"), QString(), kFilter);
+        return save ? FileDialogs::saveFile(parent, QStringLiteral("导出"), suggested, kFilter)
+                    : FileDialogs::openFile(parent, QStringLiteral("引入"), kFilter);
     };
 
 std::function<void(QWidget*, const ReportTemplate&, const QString&, const ReportData&, std::function<void(const ReportTemplate&)>)>

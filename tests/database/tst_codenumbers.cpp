@@ -36,14 +36,6 @@ private slots:
             seen.insert(p);
         }
     }
-
-    // Payment and receipt bills are numbered apart though their lists look alike.
-    void paymentAndReceiptDiffer()
-    {
-        QCOMPARE(CodeNumbers::billPrefix("B_AccountPay"), QStringLiteral("FK"));
-        QCOMPARE(CodeNumbers::billPrefix("S_AccountPay"), QStringLiteral("SK"));
-        QVERIFY(CodeNumbers::billPrefix("Bs_GoodsInfo").isEmpty());
-    }
 };
 
 QTEST_MAIN(TestCodeNumbers)

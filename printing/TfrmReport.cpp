@@ -1,5 +1,6 @@
 #include "printing/TfrmReport.h"
 
+#include "core/DataModule.h"
 #include "core/Prompt.h"
 #include "printing/DefaultTemplates.h"
 #include "printing/FileDialogs.h"
@@ -83,6 +84,7 @@ TfrmReport::TfrmReport(QWidget* parent) : QDialog(parent), m_held(DefaultTemplat
     button(QStringLiteral("设计"), &TfrmReport::designReport);
     button(QStringLiteral("引入"), &TfrmReport::importReport);
     button(QStringLiteral("导出"), &TfrmReport::exportReport);
+    button(QStringLiteral("恢复默认"), &TfrmReport::resetReports);
     buttons->addStretch();
     auto* back = new QPushButton(QStringLiteral("返回"), this);
     back->setAutoDefault(false);
@@ -175,6 +177,15 @@ void TfrmReport::renameReport()
     }
     ReportStore::rename(id, name->trimmed());
     reload();
+}
+
+void TfrmReport::resetReports()
+{
+    if (m_formName.isEmpty() || !DM) return;
+    if (!Prompt::ask(QStringLiteral("系统提示"), QStringLiteral("是否恢复本窗口的默认报表?"), Prompt::Question)) return;
+    const int added = DefaultTemplates::reset(DM->AdoConn(), m_formName);
+    reload();
+    Prompt::info(added ? QStringLiteral("已恢复%1个默认报表。").arg(added) : QStringLiteral("默认报表都在，无需恢复。"));
 }
 
 void TfrmReport::deleteReport()

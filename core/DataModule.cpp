@@ -31,6 +31,7 @@ const LookupDef kLookups[] = {
     {"qryGoodsInfo", "Select FGoodsID,FGoodsCode,FGoodsName,FTypeID,FUnitID,FSpec,FColourID,FStockID,FBarCode From Bs_GoodsInfo Where 1=1", "FGoodsID"},
     {"qryType", "Select FTypeID,FTypeName From Bs_Type Where 1=1", "FTypeID"},
     {"qryPack", "Select FPackID,FChPackName From Bs_Pack Where 1=1", "FPackID"},
+    {"qryAreaInfo", "Select FAreaID,FAreaName From Bs_AreaInfo Where 1=1", "FAreaID"},
     {"qryClientType", "Select FTypeID,FTypeName,FDiscount From Bs_ClientType Where 1=1", "FTypeID"},
     {"qryClientTypeInfo", "Select FTypeID,FTypeName From Bs_ClientTypeInfo Where 1=1", "FTypeID"},
     {"qryClientInfo", "Select FClientID,FClientCode,FClientName,FTypeID,FClientTypeID,FCardMoney,FAllMark,FEnable,FCarNum,FPhone,FMobile From Bs_ClientInfo Where 1=1", "FClientID"},

@@ -60,12 +60,12 @@ public:
     QString footerText(int col) const { return m_model->footerText(col); }
     QMenu* columnMenu() const { return m_pmColumn; }
 
+    // Writes the widths the user dragged since the last save into the user's column settings.
+    void saveDraggedWidths();
+
 signals:
     void rowDoubleClicked(int sourceRow);
     void currentSourceRowChanged(int sourceRow);
-
-    // Writes the widths the user dragged since the last save into the user's column settings.
-    void saveDraggedWidths();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

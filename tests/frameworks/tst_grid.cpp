@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlQueryModel>
+#include <QHeaderView>
 #include <QTest>
 #include <QScrollBar>
 

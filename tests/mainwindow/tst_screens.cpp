@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QPointer>
 #include <QStackedWidget>

@@ -17,7 +17,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("letters dropped") << 2 << true << "1a2b.5元" << "12.5" << QVariant(12.5);
+        QTest::newRow("letters dropped") << 2 << true << "1a2b.5x" << "12.5" << QVariant(12.5);
         QTest::newRow("sign first only") << 2 << true << "-3-" << "-3" << QVariant(-3.0);
         QTest::newRow("one point") << 2 << true << "1.2.3" << "1.23" << QVariant(1.23);
         QTest::newRow("no point without decimals") << 0 << true << "7.5" << "75" << QVariant(75.0);

@@ -25,6 +25,8 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
 #include <QPointer>
 #include <QStackedWidget>
@@ -119,6 +121,9 @@ private slots:
         QTest::qWait(50);
         QVERIFY2(w && w->isVisible(), qPrintable(className + QStringLiteral(" closed itself")));
         save(w, entry->windowKey.isEmpty() ? className : entry->windowKey);
+        // The negative-stock detail shows all its columns without scrolling.
+        if (className == QLatin1String("TfrmUnStockAmount"))
+            for (auto* grid : w->findChildren<DataGrid*>()) QCOMPARE(grid->view()->horizontalScrollBar()->maximum(), 0);
         QVERIFY2(g_logged.isEmpty(), qPrintable(g_logged.join('\n')));
         w->hide();
         delete w.data();

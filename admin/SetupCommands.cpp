@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QStandardPaths>
 
 namespace SetupCommands {
 
@@ -116,12 +117,19 @@ std::unique_ptr<Database> openTarget(const Options& o, bool create, QString* err
     return nullptr;
 }
 
+QString accountSetFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("Qarvo"));
+}
+
 bool writeIni(const QString& iniPath, const ConnectionSettings& c, QString* error)
 {
     SystemIni ini = SystemIni::read(iniPath);
     if (c.backend == Backend::SQLite) {
         ini.driver = QStringLiteral("SQLite");
-        ini.databaseName = QFileInfo(iniPath).absoluteDir().relativeFilePath(c.database);
+        const QDir iniDir = QFileInfo(iniPath).absoluteDir();
+        const QString relative = iniDir.relativeFilePath(c.database);
+        ini.databaseName = relative.startsWith(QLatin1String("..")) ? QFileInfo(c.database).absoluteFilePath() : relative;
         ini.serverName = QStringLiteral(".");
         ini.port = 0;
         ini.userNameGiven = false;

@@ -27,7 +27,11 @@ int run(const Options& o, QTextStream& out, QTextStream& err);
 // Opens the account set named by the options. For PostgreSQL, creates the database
 // first when `create` is set and it does not exist.
 std::unique_ptr<Database> openTarget(const Options& o, bool create, QString* error);
-// Writes system.ini so that the programs open this account set.
+// The folder that holds the user's account sets (~/.local/share/Qarvo on Linux): never
+// beside the program or in folders the user browses for documents.
+QString accountSetFolder();
+// Writes system.ini so that the programs open this account set (an SQLite file beside the
+// ini by its name, elsewhere by its absolute path).
 bool writeIni(const QString& iniPath, const ConnectionSettings& c, QString* error);
 // Creates (or upgrades) an account set with its initial rows, admin's password and, when
 // asked, the demo shop.

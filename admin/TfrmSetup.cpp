@@ -4,10 +4,11 @@
 #include "core/Prompt.h"
 #include "core/SystemIni.h"
 #include "database/SchemaManager.h"
+#include "printing/FileDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -74,7 +75,7 @@ TfrmSetup::TfrmSetup(const QString& iniPath, QWidget* parent) : QDialog(parent),
     const bool pg = ini.driver.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0;
     (pg ? rbPg : rbSqlite)->setChecked(true);
     edFile->setText(!pg && !ini.databaseName.isEmpty() ? ini.connection().database
-                                                        : QFileInfo(iniPath).absoluteDir().filePath(QStringLiteral("qarvo.db")));
+                                                        : QDir(SetupCommands::accountSetFolder()).filePath(QStringLiteral("qarvo.db")));
     if (pg) {
         edHost->setText(ini.serverName == QLatin1String(".") ? QString() : ini.serverName);
         if (ini.port) edPort->setText(QString::number(ini.port));
@@ -83,9 +84,8 @@ TfrmSetup::TfrmSetup(const QString& iniPath, QWidget* parent) : QDialog(parent),
     }
     connect(rbSqlite, &QRadioButton::toggled, this, &TfrmSetup::switchKind);
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getSaveFileName(this, QStringLiteral("帐套文件"), edFile->text(),
-                                                       QStringLiteral("帐套文件 (*.db)"), nullptr,
-                                                       QFileDialog::DontConfirmOverwrite);
+        const QString f = FileDialogs::saveFile(this, QStringLiteral("帐套文件"), edFile->text(), QStringLiteral("帐套文件 (*.db)"),
+                                                SetupCommands::accountSetFolder(), false);
         if (!f.isEmpty()) edFile->setText(f);
     });
     connect(ok, &QPushButton::clicked, this, [this] {

@@ -33,6 +33,7 @@ const LookupDef kLookups[] = {
     {"qryGoodsInfo", "Select FGoodsID,FGoodsCode,FGoodsName,FTypeID,FUnitID,FSpec,FColourID,FStockID,FBarCode,FProperty From Bs_GoodsInfo Where 1=1", "FGoodsID", "", true},
     {"qryType", "Select FTypeID,FTypeName From Bs_Type Where 1=1", "FTypeID", "Bs_Type"},
     {"qryPack", "Select FPackID,FChPackName From Bs_Pack Where 1=1", "FPackID", "Bs_Pack"},
+    {"qryAreaInfo", "Select FAreaID,FAreaName From Bs_AreaInfo Where 1=1", "FAreaID", "Bs_AreaInfo"},
     {"qryClientType", "Select FTypeID,FTypeName,FDiscount From Bs_ClientType Where 1=1", "FTypeID", "Bs_ClientType"},
     {"qryClientTypeInfo", "Select FTypeID,FTypeName From Bs_ClientTypeInfo Where 1=1", "FTypeID", "Bs_ClientTypeInfo"},
     {"qryClientInfo", "Select FClientID,FClientCode,FClientName,FTypeID,FClientTypeID,FCardMoney,FAllMark,FEnable,FCarNum,FPhone,FMobile From Bs_ClientInfo Where 1=1", "FClientID", "", true},

@@ -5,7 +5,7 @@
 const QStringList& ChangeProbe::tables()
 {
     static const QStringList list = {"Bs_ProviderInfo", "Bs_Unit",     "Bs_Colour",   "Bs_StockInfo", "Bs_Type",
-                                     "Bs_Pack",         "Bs_ClientType", "Bs_ClientTypeInfo", "Bs_Employee", "Bs_BankInfo",
+                                     "Bs_Pack",         "Bs_AreaInfo", "Bs_ClientType", "Bs_ClientTypeInfo", "Bs_Employee", "Bs_BankInfo",
                                      "Bs_ChargeInfo",   "Sys_RoleInfo", "Sys_UserInfo"};
     return list;
 }

@@ -3,17 +3,25 @@
 #include <QHash>
 
 namespace {
-// Bill header tables and their number prefixes. Each bill table adds its line here.
+// Bill tables and their number prefixes: every table whose rows are numbered as bills
+// (FBillID = FBillCode = prefix + yyyymmdd + sequence). Prefixes differ, so a bill ID names
+// one bill across all bill tables.
 const QHash<QString, QString>& prefixes()
 {
     static const QHash<QString, QString> p = {
-        {"b_buymain", "CG"},      {"b_returnmain", "CT"},    {"b_paymain", "FK"},
-        {"s_sellmain", "XS"},     {"s_returnmain", "XT"},    {"s_recivemain", "SK"},
-        {"s_posmain", "LS"},      {"s_salesmain", "CX"},     {"s_cashmain", "DY"},
-        {"s_discountmain", "ZK"}, {"s_moneymain", "CZ"},     {"s_timemain", "JC"},
-        {"c_stockinitmain", "QC"}, {"c_stockmovemain", "DB"}, {"c_stocklosemain", "BS"},
-        {"c_stockcheckmain", "PD"}, {"wx_servicemain", "WX"}, {"wx_prizemain", "GS"},
-        {"wx_footmain", "JS"},    {"wx_sendmain", "PG"},     {"s_othermain", "QT"},
+        // purchasing
+        {"b_buymain", "CG"},        {"b_returnmain", "CT"},      {"b_accountpay", "FK"},
+        // sales, members' money and the front counter
+        {"s_sellmain", "XS"},       {"s_returnmain", "XT"},      {"s_accountpay", "SK"},
+        {"s_salesmain", "CX"},      {"s_discountmain", "ZK"},    {"s_cashmain", "DY"},
+        {"s_posmain", "LS"},        {"s_clientmoney", "CZ"},     {"s_timemain", "JC"},
+        {"s_selltimemain", "XC"},
+        // repair service
+        {"wx_servicemain", "WX"},   {"wx_prizemain", "GJ"},      {"wx_footmain", "JS"},
+        {"wx_returncall", "HF"},
+        // stock
+        {"c_stockinitmain", "QC"},  {"c_stockmovemain", "DB"},   {"c_stocklosemain", "BS"},
+        {"c_stockcheckmain", "PD"},
     };
     return p;
 }
@@ -31,6 +39,8 @@ const QHash<QString, QString>& codeColumns()
 } // namespace
 
 QString CodeNumbers::billPrefix(const QString& table) { return prefixes().value(table.toLower()); }
+
+QStringList CodeNumbers::billTables() { return prefixes().keys(); }
 
 QString CodeNumbers::codeColumn(const QString& table, const QString& field)
 {

@@ -5,11 +5,21 @@
 #include <QTreeWidget>
 
 const QString CategoryTree::kRoot = QStringLiteral("所有类别");
-const QString CategoryTree::kPlaceholder = QStringLiteral("temp");
+const QString CategoryTree::kPlaceholder;
 
 namespace {
-void addPlaceholder(QTreeWidgetItem* node) { new QTreeWidgetItem(node, QStringList{CategoryTree::kPlaceholder}); }
+constexpr int kPlaceholderRole = Qt::UserRole + 1;
 } // namespace
+
+void CategoryTree::addPlaceholder(QTreeWidgetItem* node)
+{
+    auto* item = new QTreeWidgetItem(node, QStringList{kPlaceholder});
+    item->setData(0, kPlaceholderRole, true);
+}
+
+bool CategoryTree::isPlaceholder(const QTreeWidgetItem* item) { return item && item->data(0, kPlaceholderRole).toBool(); }
+
+bool CategoryTree::isUnloaded(const QTreeWidgetItem* node) { return node && node->childCount() > 0 && isPlaceholder(node->child(0)); }
 
 void CategoryTree::load(QTreeWidgetItem* node, Kind kind)
 {
@@ -26,7 +36,7 @@ QTreeWidgetItem* CategoryTree::reset(QTreeWidget* tree, Kind kind)
     if (!tree->property("qarvoCategoryTree").toBool()) {
         tree->setProperty("qarvoCategoryTree", true);
         QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [kind](QTreeWidgetItem* item) {
-            if (item->childCount() == 0 || item->child(0)->text(0) != kPlaceholder) return;
+            if (!isUnloaded(item)) return;
             load(item, kind);
             delete item->takeChild(0);
         });

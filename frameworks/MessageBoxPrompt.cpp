@@ -4,11 +4,21 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+QString MessageBoxPrompt::displayText(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 Prompt::Answer MessageBoxPrompt::show(const QString& caption, const QString& text, Icon icon, Buttons buttons)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption);
-    box.setText(text);
+    // Plain text: a goods name holding "<" must not turn the message into markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(displayText(text));
     switch (icon) {
     case Information: box.setIcon(QMessageBox::Information); break;
     case Warning: box.setIcon(QMessageBox::Warning); break;

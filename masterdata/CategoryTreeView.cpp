@@ -100,11 +100,9 @@ bool CategoryCommands::add(QTreeWidget* tree, CategoryRules::Kind kind)
     if (dlg->exec() != mrOk) return false;
     if (!CategoryRules::insert(kind, node->text(0))) return false;
     const QString name = CategoryRules::slotValues(kind)[CategoryRules::Name];
-    const bool unloaded = node->childCount() > 0 && node->child(0)->text(0) == CategoryTree::kPlaceholder;
-    if (!unloaded) {
+    if (!CategoryTree::isUnloaded(node)) {
         // Loaded already: the new node joins, itself with a placeholder to be filled later.
-        auto* child = new QTreeWidgetItem(node, QStringList{name});
-        new QTreeWidgetItem(child, QStringList{CategoryTree::kPlaceholder});
+        CategoryTree::addPlaceholder(new QTreeWidgetItem(node, QStringList{name}));
     }
     node->setExpanded(true); // an unloaded node loads its children, the new one with them
     return true;

@@ -60,19 +60,25 @@ QList<QPair<QString, ReportTemplate>> DefaultTemplates::forWindow(const QString&
     return out;
 }
 
-int DefaultTemplates::install(Database& db, const QString& windowKey)
+int DefaultTemplates::reset(Database& db, const QString& windowKey)
 {
-    if (!ReportStore::list(windowKey, &db).isEmpty()) return 0;
-    const auto defaults = forWindow(windowKey);
-    for (const auto& [name, tpl] : defaults) ReportStore::add(windowKey, name, tpl, &db);
+    QStringList have;
+    for (const ReportStore::Entry& e : ReportStore::list(windowKey, &db)) have << e.name;
+    int n = 0;
+    for (const auto& [name, tpl] : forWindow(windowKey)) {
+        if (have.contains(name)) continue;
+        ReportStore::add(windowKey, name, tpl, &db);
+        ++n;
+    }
     if (windowKey == ReceiptSettings::kSaleWindow && !ReceiptSettings::load(windowKey, &db))
         ReceiptSettings::save(windowKey, kReceiptSettings, &db);
-    return int(defaults.size());
+    return n;
 }
 
 int DefaultTemplates::installAll(Database& db, const QStringList& windowKeys)
 {
     int n = 0;
-    for (const QString& key : windowKeys) n += install(db, key);
+    for (const QString& key : windowKeys)
+        if (ReportStore::list(key, &db).isEmpty()) n += reset(db, key);
     return n;
 }

@@ -23,8 +23,14 @@ void add(const QString& windowKey, const QString& displayName, std::function<Rep
 // The defaults of one window: its own, the receipt for the sale window, then the standard list.
 QList<QPair<QString, ReportTemplate>> forWindow(const QString& windowKey);
 
-// Stores the defaults of the window when it has no template yet; returns how many were stored.
-// The sale window also gets receipt settings that fit the receipt template.
-int install(Database& db, const QString& windowKey);
+// When the account set is created or upgraded: stores the defaults of each window that has
+// no template yet; returns how many were stored. The sale window also gets receipt settings
+// that fit the receipt template.
 int installAll(Database& db, const QStringList& windowKeys);
+// Reset on purpose ("恢复默认" in the template editor): stores each default template whose
+// name the window lacks; the window's other templates stay. Returns how many were stored.
+int reset(Database& db, const QString& windowKey);
+// Stores nothing: a print menu shows the templates the window has, so a deleted last template
+// stays deleted and the menu then offers only "打印设计".
+inline int install(Database&, const QString&) { return 0; }
 } // namespace DefaultTemplates

@@ -115,6 +115,10 @@ ReportDataset ReportDataset::fromView(const QString& name, const QTableView& vie
                           : named.isValid() ? named.toString() : model->headerData(c, Qt::Horizontal).toString();
         f.caption = model->headerData(c, Qt::Horizontal).toString();
         f.width = header->sectionSize(c) * mmPerPixel;
+        const QString footer = model->headerData(c, Qt::Horizontal, ReportField::FooterRole).toString();
+        f.footer = footer == QLatin1String("sum") ? ReportField::Sum
+                 : footer == QLatin1String("count") ? ReportField::Count : ReportField::NoFooter;
+        f.format = model->headerData(c, Qt::Horizontal, ReportField::FormatRole).toString();
         columns << f;
     }
     return fromModel(name, *model, columns);

@@ -14,6 +14,10 @@ class QTableView;
 // One column of a dataset as a report sees it.
 struct ReportField {
     enum Footer { NoFooter, Sum, Count };
+    // Header roles a grid model may answer for printing: the column's footer ("sum", "count"
+    // or empty: only columns that add up are summed) and its display mask.
+    static constexpr int FooterRole = Qt::UserRole + 1;
+    static constexpr int FormatRole = Qt::UserRole + 2;
     QString name;      // field name: [FAllMoney]
     QString caption;   // column title; empty = the name
     double width = 0;  // mm; 0 = share the free width

@@ -1,11 +1,13 @@
 #include "printing/ReportEngine.h"
 
 #include "printing/Barcode.h"
+#include "printing/DisplayMask.h"
 #include "printing/ReportExpression.h"
 #include "printing/ReportPainter.h"
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <numeric>
 
 QStringList PreparedPage::texts() const
 {
@@ -117,6 +119,12 @@ double textHeightMM(const QString& text, const ReportFont& font, double widthMM)
     const double w = std::max(1.0, (widthMM - 2 * ReportPainter::kTextPadding) * k);
     const QRectF r = fm.boundingRect(QRectF(0, 0, w, 1e7), Qt::TextWordWrap, text);
     return r.height() / k + 0.6;
+}
+
+double textWidthMM(const QString& text, const ReportFont& font)
+{
+    QFontMetricsF fm(ReportPainter::qfont(font), const_cast<QImage*>(&measureDevice()));
+    return fm.horizontalAdvance(text) / (kMeasureDpi / 25.4);
 }
 
 // A band may overrun the printable area by this much (receipt heights are rounded to 0.1 mm).
@@ -477,36 +485,128 @@ QString fieldRef(const QString& name)
 
 bool isReal(const ReportField& f) { return f.type == QMetaType::Double || f.type == QMetaType::Float; }
 
-void fillAutoBand(ReportBand& band, const ReportDataset& ds, double width)
+// Without declared footers, the money and quantity columns are summed; prices, discounts and
+// rates do not add up.
+bool addsUp(const ReportField& f)
+{
+    if (!isReal(f)) return false;
+    for (const char* word : {"price", "discount", "rate", "margin", "percent"})
+        if (f.name.contains(QLatin1String(word), Qt::CaseInsensitive)) return false;
+    return true;
+}
+
+QString maskOf(const ReportField& f) { return !f.format.isEmpty() ? f.format : (isReal(f) ? QStringLiteral("#,0.##") : QString()); }
+
+// The generated columns of one dataset: which footer each shows, their widths and one font
+// size, chosen so that every title, value and total fits its cell whole.
+struct AutoColumns {
+    QList<ReportField::Footer> footers;
+    QList<double> widths;
+    QList<bool> wrap; // Chinese text squeezed onto several lines; numbers and codes never are
+    double fontSize = 9;
+};
+
+AutoColumns planColumns(const ReportDataset& ds, double width)
 {
     const QList<ReportField>& fields = ds.fields;
-    if (fields.isEmpty()) return;
+    AutoColumns plan;
+    bool anyFooter = false;
+    for (const ReportField& f : fields) anyFooter = anyFooter || f.footer != ReportField::NoFooter;
+    for (const ReportField& f : fields)
+        plan.footers << (anyFooter ? f.footer : addsUp(f) ? ReportField::Sum : ReportField::NoFooter);
+
+    // The texts each column must show: title, values and its total.
+    QList<QStringList> texts;
+    QList<bool> wraps; // columns whose texts can break between characters
+    for (int i = 0; i < fields.size(); ++i) {
+        const ReportField& f = fields[i];
+        QStringList t{f.title()};
+        double sum = 0;
+        for (const QVariantList& row : ds.rows) {
+            const QVariant v = row.value(i);
+            t << DisplayMask::format(v, maskOf(f));
+            sum += v.toDouble();
+        }
+        if (plan.footers[i] == ReportField::Sum) t << DisplayMask::format(sum, maskOf(f));
+        if (i == 0 && plan.footers[i] == ReportField::NoFooter) t << QStringLiteral("合计 %1条").arg(ds.rows.size());
+        t.removeDuplicates();
+        bool chinese = false;
+        for (int k = 1; k < t.size() && !chinese; ++k)
+            for (QChar c : t[k]) chinese = chinese || c.unicode() >= 0x2E80;
+        wraps << (chinese && !f.isNumeric());
+        texts << t;
+    }
+    auto needs = [&](double size) {
+        ReportFont plain;
+        plain.size = size;
+        ReportFont bold = plain;
+        bold.bold = true;
+        QList<double> out;
+        for (const QStringList& t : texts) {
+            double w = 0;
+            for (const QString& s : t) w = std::max(w, textWidthMM(s, bold)); // titles and totals are bold
+            out << w + 2 * ReportPainter::kTextPadding + 0.8;
+        }
+        return out;
+    };
+    auto total = [](const QList<double>& l) { return std::accumulate(l.begin(), l.end(), 0.0); };
+
+    QList<double> need = needs(plan.fontSize);
+    while (total(need) > width && plan.fontSize > 6) {
+        plan.fontSize -= 0.5;
+        need = needs(plan.fontSize);
+    }
+    // The grid's widths where they are wide enough; open columns share what is left.
     double fixed = 0;
     int open = 0;
     for (const ReportField& f : fields) {
         if (f.width > 0) fixed += f.width;
         else ++open;
     }
-    const double share = open ? std::max(10.0, (width - fixed) / open) : 0;
-    double total = fixed + share * open;
-    const double scale = total > width ? width / total : 1.0;
+    const double share = open ? (width - fixed) / open : 0;
+    QList<double> w;
+    for (int i = 0; i < fields.size(); ++i) w << std::max(fields[i].width > 0 ? fields[i].width : share, need[i]);
+    if (total(w) > width) {
+        // Take the room back from columns wider than their texts need.
+        const double slack = total(w) - total(need);
+        const double cut = std::min(slack, total(w) - width);
+        for (int i = 0; i < w.size() && slack > 0; ++i) w[i] -= (w[i] - need[i]) * cut / slack;
+    }
+    plan.wrap = QList<bool>(w.size(), false);
+    if (total(w) > width) {
+        // Nothing fits even at the smallest size: Chinese texts give way and wrap, numbers
+        // and codes keep what they need; only when that is not enough does every column shrink.
+        double keep = 0, give = 0;
+        for (int i = 0; i < w.size(); ++i) (wraps[i] ? give : keep) += w[i];
+        const double scale = give > 0 && keep < width ? (width - keep) / give : width / total(w);
+        for (int i = 0; i < w.size(); ++i)
+            if (wraps[i] || give <= 0 || keep >= width) {
+                w[i] *= scale;
+                plan.wrap[i] = wraps[i];
+            }
+    }
+    plan.widths = w;
+    return plan;
+}
 
-    bool anyFooter = false;
-    for (const ReportField& f : fields) anyFooter = anyFooter || f.footer != ReportField::NoFooter;
-
+void fillAutoBand(ReportBand& band, const ReportDataset& ds, const AutoColumns& plan)
+{
+    const QList<ReportField>& fields = ds.fields;
+    if (fields.isEmpty()) return;
     QList<ReportObject> generated;
     double x = 0;
     for (int i = 0; i < fields.size(); ++i) {
         const ReportField& f = fields[i];
-        const double w = (f.width > 0 ? f.width : share) * scale;
+        const double w = plan.widths[i];
         ReportObject o;
         o.type = ObjectType::Text;
         o.name = f.name;
         o.geometry = QRectF(x, 0, w, band.height);
         o.frame = FrameAll;
-        o.font.size = 9;
+        o.font.size = plan.fontSize;
+        o.wordWrap = plan.wrap[i];
         x += w;
-        const QString mask = !f.format.isEmpty() ? f.format : (isReal(f) ? QStringLiteral("#,0.##") : QString());
+        const QString mask = maskOf(f);
         switch (band.type) {
         case BandType::ColumnHeader:
             o.text = f.title();
@@ -515,8 +615,7 @@ void fillAutoBand(ReportBand& band, const ReportDataset& ds, double width)
             o.fill = QColor(0xee, 0xee, 0xee);
             break;
         case BandType::MasterFooter: {
-            ReportField::Footer footer = f.footer;
-            if (!anyFooter && isReal(f)) footer = ReportField::Sum;
+            const ReportField::Footer footer = plan.footers[i];
             if (footer == ReportField::Sum) {
                 o.text = QStringLiteral("[SUM(%1)]").arg(fieldRef(f.name));
                 o.format = mask;
@@ -540,6 +639,7 @@ void fillAutoBand(ReportBand& band, const ReportDataset& ds, double width)
     }
     band.objects = generated + band.objects;
     band.autoColumns = false;
+    if (plan.wrap.contains(true)) band.stretch = true;
 }
 
 } // namespace
@@ -548,6 +648,7 @@ ReportTemplate ReportEngine::expandAutoColumns(const ReportTemplate& tpl, const 
 {
     ReportTemplate t = tpl;
     const double width = t.page.sizeMM().width() - t.page.marginLeft - t.page.marginRight;
+    QHash<const ReportDataset*, AutoColumns> plans;
     for (int i = 0; i < t.bands.size(); ++i) {
         ReportBand& b = t.bands[i];
         if (!b.autoColumns) continue;
@@ -560,7 +661,8 @@ ReportTemplate ReportEngine::expandAutoColumns(const ReportTemplate& tpl, const 
             if (t.bands[j].type == BandType::MasterData) master = &t.bands[j];
         const ReportDataset* ds = data.dataset(master ? master->dataset : QString());
         if (!ds) ds = &data.master;
-        fillAutoBand(b, *ds, width);
+        if (!plans.contains(ds)) plans.insert(ds, planColumns(*ds, width));
+        fillAutoBand(b, *ds, plans.value(ds));
     }
     return t;
 }

@@ -1,12 +1,12 @@
 #include "printing/TfrmPreview.h"
 
 #include "core/Prompt.h"
+#include "printing/FileDialogs.h"
 #include "printing/ReportExport.h"
 #include "printing/ReportPainter.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -271,15 +271,15 @@ void TfrmPreview::onPageSetup()
 
 void TfrmPreview::onSavePdf()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存为PDF"), m_title + QStringLiteral(".pdf"),
-                                                      QStringLiteral("PDF 文件 (*.pdf)"));
+    const QString path = FileDialogs::saveFile(this, QStringLiteral("保存为PDF"), m_title + QStringLiteral(".pdf"),
+                                              QStringLiteral("PDF 文件 (*.pdf)"));
     if (!path.isEmpty()) savePdf(path);
 }
 
 void TfrmPreview::onExportExcel()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出Excel"), m_title + QStringLiteral(".xlsx"),
-                                                      QStringLiteral("Excel 文件 (*.xlsx)"));
+    const QString path = FileDialogs::saveFile(this, QStringLiteral("导出Excel"), m_title + QStringLiteral(".xlsx"),
+                                              QStringLiteral("Excel 文件 (*.xlsx)"));
     if (!path.isEmpty() && exportExcel(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

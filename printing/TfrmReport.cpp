@@ -1,13 +1,14 @@
 #include "printing/TfrmReport.h"
 
+#include "core/DataModule.h"
 #include "core/Prompt.h"
 #include "printing/DefaultTemplates.h"
+#include "printing/FileDialogs.h"
 #include "printing/ReportStore.h"
 #include "printing/TfrmReportDesigner.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,8 +35,8 @@ std::function<std::optional<QString>(QWidget*, const QString&, const QString&, c
 
 std::function<QString(QWidget*, bool, const QString&)> TfrmReport::chooseFile =
     [](QWidget* parent, bool save, const QString& suggested) {
-        return save ? QFileDialog::getSaveFileName(parent, QStringLiteral("导出"), suggested, kFilter)
-                    : QFileDialog::getOpenFileName(parent, QStringLiteral("引入"), QString(), kFilter);
+        return save ? FileDialogs::saveFile(parent, QStringLiteral("导出"), suggested, kFilter)
+                    : FileDialogs::openFile(parent, QStringLiteral("引入"), kFilter);
     };
 
 std::function<void(QWidget*, const ReportTemplate&, const QString&, const ReportData&, std::function<void(const ReportTemplate&)>)>
@@ -83,6 +84,7 @@ TfrmReport::TfrmReport(QWidget* parent) : QDialog(parent), m_held(DefaultTemplat
     button(QStringLiteral("设计"), &TfrmReport::designReport);
     button(QStringLiteral("引入"), &TfrmReport::importReport);
     button(QStringLiteral("导出"), &TfrmReport::exportReport);
+    button(QStringLiteral("恢复默认"), &TfrmReport::resetReports);
     buttons->addStretch();
     auto* back = new QPushButton(QStringLiteral("返回"), this);
     back->setAutoDefault(false);
@@ -175,6 +177,15 @@ void TfrmReport::renameReport()
     }
     ReportStore::rename(id, name->trimmed());
     reload();
+}
+
+void TfrmReport::resetReports()
+{
+    if (m_formName.isEmpty() || !DM) return;
+    if (!Prompt::ask(QStringLiteral("系统提示"), QStringLiteral("是否恢复本窗口的默认报表?"), Prompt::Question)) return;
+    const int added = DefaultTemplates::reset(DM->AdoConn(), m_formName);
+    reload();
+    Prompt::info(added ? QStringLiteral("已恢复%1个默认报表。").arg(added) : QStringLiteral("默认报表都在，无需恢复。"));
 }
 
 void TfrmReport::deleteReport()

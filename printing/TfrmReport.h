@@ -42,6 +42,7 @@ public slots:
     void designReport();
     void importReport();
     void exportReport();
+    void resetReports();
     void reload();
 
 protected:

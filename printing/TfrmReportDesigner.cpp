@@ -2,6 +2,7 @@
 
 #include "core/Prompt.h"
 #include "printing/Barcode.h"
+#include "printing/FileDialogs.h"
 #include "printing/ReportEngine.h"
 #include "printing/ReportPainter.h"
 #include "printing/TfrmPreview.h"
@@ -10,7 +11,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFile>
 #include <QFormLayout>
 #include <QGraphicsRectItem>
@@ -858,8 +858,8 @@ void TfrmReportDesigner::loadPicture()
 {
     ReportObject* o = object();
     if (!o) return;
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择图片"), QString(),
-                                                      QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp)"));
+    const QString path = FileDialogs::openFile(this, QStringLiteral("选择图片"),
+                                              QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp)"));
     if (path.isEmpty()) return;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly) || QImage::fromData(f.peek(f.size())).isNull()) {

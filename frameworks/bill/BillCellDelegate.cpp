@@ -6,6 +6,7 @@
 #include "core/BillSession.h"
 #include "frameworks/bill/LineGrid.h"
 #include "frameworks/grid/DataGrid.h"
+#include "frameworks/grid/NumberEditor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 
 namespace {
@@ -96,7 +96,7 @@ QWidget* BillCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         edit->setFrame(false);
         // Quantities, prices and discounts take numbers only.
         if (isNumeric(m_grid->lines().table(), column.field))
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[0-9]*\\.?[0-9]*$")), edit));
+            NumberEditor::restrict(edit, 6);
         editor = edit;
     }
     m_editor = editor;

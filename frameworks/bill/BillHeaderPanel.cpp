@@ -5,6 +5,7 @@
 #include "core/LookupList.h"
 #include "frameworks/ActionGuard.h"
 #include "frameworks/bill/TfrmAllBillParent.h"
+#include "frameworks/grid/NumberEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,9 +122,7 @@ BillHeaderPanel::BillHeaderPanel(BillSession& session, TfrmAllBillParent& window
     if (defaultDiscount) {
         m_discount = new QLineEdit(this);
         m_discount->setObjectName(QStringLiteral("TxtDiscount"));
-        auto* v = new QDoubleValidator(0, 1000, 2, m_discount);
-        v->setNotation(QDoubleValidator::StandardNotation);
-        m_discount->setValidator(v);
+        NumberEditor::restrict(m_discount, 2, false);
         connect(m_discount, &QLineEdit::textChanged, this, [this](const QString& t) {
             bool ok = false;
             const double d = QLocale::c().toDouble(t.trimmed(), &ok);
@@ -174,7 +173,7 @@ QWidget* BillHeaderPanel::build(const BillHeaderField& f)
     case BillHeaderField::Number:
     case BillHeaderField::Entry: {
         auto* edit = new QLineEdit(this);
-        if (f.kind == BillHeaderField::Number) edit->setValidator(new QDoubleValidator(edit));
+        if (f.kind == BillHeaderField::Number) NumberEditor::restrict(edit, 6);
         connect(edit, &QLineEdit::textEdited, this, [this, f](const QString& t) {
             if (f.kind == BillHeaderField::Text) write(f, t);
             else if (f.kind == BillHeaderField::Number)

@@ -339,7 +339,6 @@ void TfrmAllBillParent::act_PrintExecute()
         }
     header.rows << row;
     header.detectTypes();
-    DefaultTemplates::install(DM->AdoConn(), m_def.kind.windowKey);
     BuildPrintMenu(m_def.kind.windowKey, pm_printview, [this, title, header] {
         ReportData d(ReportDataset::fromView(QStringLiteral("qryList"), *DBGridEh1->view()), windowTitle());
         if (!title.isEmpty())

@@ -24,7 +24,7 @@ TfrmUnStockAmount::TfrmUnStockAmount(QWidget* owner) : QDialog(owner)
 {
     setObjectName(kWindowKey);
     setWindowTitle(QStringLiteral("导致负库存"));
-    resize(573, 360);
+    resize(680, 360); // every column, 库存数量 and 不足数量 too, without scrolling
 
     auto* top = new QWidget(this);
     auto* topLay = new QHBoxLayout(top);
@@ -44,15 +44,15 @@ TfrmUnStockAmount::TfrmUnStockAmount(QWidget* owner) : QDialog(owner)
     DBGridEh2 = new DataGrid(this);
     DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
     DBGridEh2->setWindowKey(kWindowKey);
-    DBGridEh2->setColumns({GridColumn("FGoodsCode", "商品编号", 80).footer("合计"),
-                           GridColumn("FGoodsName", "商品名称", 80).countFooter(),
-                           GridColumn("FSpec", "规格型号", 80),
-                           GridColumn("FChColourName", "颜色", 80),
-                           GridColumn("FStockName", "仓库名称", 80),
-                           GridColumn("FChUnitName", "单位", 40),
-                           GridColumn("FAmount", "所需数量", 80).right().sumFooter(),
-                           GridColumn("FStockAmount", "库存数量", 80).right().sumFooter(),
-                           GridColumn("FUnAmount", "不足数量", 80).right().sumFooter()});
+    DBGridEh2->setColumns({GridColumn("FGoodsCode", "商品编号", 64).footer("合计"),
+                           GridColumn("FGoodsName", "商品名称", 140).countFooter(),
+                           GridColumn("FSpec", "规格型号", 90),
+                           GridColumn("FChColourName", "颜色", 44),
+                           GridColumn("FStockName", "仓库名称", 70),
+                           GridColumn("FChUnitName", "单位", 36),
+                           GridColumn("FAmount", "所需数量", 64).right().sumFooter(),
+                           GridColumn("FStockAmount", "库存数量", 64).right().sumFooter(),
+                           GridColumn("FUnAmount", "不足数量", 64).right().sumFooter()});
     DBGridEh2->setSourceModel(m_rows);
 
     auto* lay = new QVBoxLayout(this);

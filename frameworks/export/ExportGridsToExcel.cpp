@@ -3,26 +3,23 @@
 #include "core/Prompt.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/DisplayFormat.h"
+#include "printing/DesktopFiles.h"
+#include "printing/FileDialogs.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QHash>
 #include <QSet>
 #include <QStandardPaths>
-#include <QUrl>
 #include <xlsxwriter.h>
 
-std::function<bool(const QString&)> openExportedWorkbook = [](const QString& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-};
+std::function<bool(const QString&)> openExportedWorkbook = [](const QString& path) { return DesktopFiles::open(path); };
 
 std::function<QString(const QString&)> askExportSavePath = [](const QString& suggested) {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("保存导出文件"),
-                                        QDir::home().filePath(suggested), QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    return FileDialogs::saveFile(QApplication::activeWindow(), QStringLiteral("保存导出文件"), suggested,
+                                 QStringLiteral("Excel 工作簿 (*.xlsx)"));
 };
 
 namespace {
@@ -126,9 +123,15 @@ void ExportGridsToExcel(const QList<DataGrid*>& grids)
         return;
     }
     if (opened) return;
-    if (!Prompt::ask(QStringLiteral("系统信息"), QStringLiteral("没有可以打开电子表格的程序，是否将导出的文件另存？"))) return;
+    if (!Prompt::ask(QStringLiteral("系统信息"), QStringLiteral("没有可以打开电子表格的程序，导出的文件已写在：\n%1\n是否另存到其他位置？")
+                                                    .arg(QDir::toNativeSeparators(path))))
+        return;
     const QString target = askExportSavePath(QFileInfo(path).fileName());
     if (target.isEmpty()) return;
     QFile::remove(target);
-    if (!QFile::copy(path, target)) Prompt::info(QStringLiteral("文件保存失败：") + target, Prompt::Warning);
+    if (!QFile::copy(path, target)) {
+        Prompt::info(QStringLiteral("文件保存失败：") + target, Prompt::Warning);
+        return;
+    }
+    Prompt::info(QStringLiteral("导出文件已保存：%1").arg(QDir::toNativeSeparators(target)));
 }

@@ -9,8 +9,10 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -180,6 +182,12 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(thi
         if (m_titleSort) sortByTitle(col);
     });
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int col, int, int newSize) { onSectionResized(col, newSize); });
+    m_saveWidths = new QTimer(this);
+    m_saveWidths->setSingleShot(true);
+    m_saveWidths->setInterval(400);
+    connect(m_saveWidths, &QTimer::timeout, this, &DataGrid::saveDraggedWidths);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_model, &GridModel::footersChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { emit rowDoubleClicked(m_model->sourceRow(i.row())); });
@@ -204,6 +212,8 @@ void DataGrid::setColumns(const QList<GridColumn>& columns)
 {
     m_model->setColumns(columns);
     m_markers = QList<SortMarker>(columns.size(), SortMarker::None);
+    m_dragged.clear();
+    const QScopedValueRollback<bool> programmatic(m_settingWidths, true);
     for (int c = 0; c < columns.size(); ++c) {
         m_view->setColumnWidth(c, columns.at(c).width);
         m_view->setColumnHidden(c, !columns.at(c).visible);
@@ -238,6 +248,7 @@ void DataGrid::setColumnVisible(int col, bool visible)
 {
     if (col < 0 || col >= columnCount()) return;
     m_model->column(col).visible = visible;
+    const QScopedValueRollback<bool> programmatic(m_settingWidths, true);
     m_view->setColumnHidden(col, !visible);
     syncFrozenColumns();
     m_footer->update();
@@ -249,8 +260,42 @@ void DataGrid::setColumnWidth(int col, int width)
 {
     if (col < 0 || col >= columnCount() || width <= 0) return;
     m_model->column(col).width = width;
+    const QScopedValueRollback<bool> programmatic(m_settingWidths, true);
     m_view->setColumnWidth(col, width);
     syncFrozenColumns();
+}
+
+void DataGrid::onSectionResized(int col, int newSize)
+{
+    if (m_settingWidths || col < 0 || col >= columnCount() || newSize <= 0) return;
+    m_model->column(col).width = newSize;
+    syncFrozenColumns();
+    if (!m_dragged.contains(col)) m_dragged << col;
+    m_saveWidths->start();
+}
+
+void DataGrid::saveDraggedWidths()
+{
+    m_saveWidths->stop();
+    const QList<int> dragged = std::exchange(m_dragged, {});
+    if (dragged.isEmpty() || m_windowKey.isEmpty() || !DM || DM->CurUserID.isEmpty()) return;
+    // The first saved setting of a window seeds a row per column, as "设置列..." does.
+    QList<TDM::ColumnSetting> seed;
+    for (const GridColumn& c : columns()) seed.append({c.caption.trimmed(), c.width, c.visible});
+    try {
+        DM->SeedColumnSettings(DM->CurUserID, m_windowKey, seed);
+        for (int c : dragged)
+            DM->SaveColumnSetting(DM->CurUserID, m_windowKey, {columns().at(c).caption.trimmed(), columns().at(c).width,
+                                                               columns().at(c).visible});
+    } catch (const DbError&) {
+        // A width that cannot be kept is not worth interrupting the user.
+    }
+}
+
+void DataGrid::hideEvent(QHideEvent* event)
+{
+    saveDraggedWidths();
+    QWidget::hideEvent(event);
 }
 
 int DataGrid::columnWidth(int col) const { return col >= 0 && col < columnCount() ? columns().at(col).width : 0; }
@@ -336,6 +381,10 @@ void DataGrid::setFrozenColumns(int count)
         // Keys typed after a click on a frozen cell reach the scrolling view, which edits it.
         connect(m_frozenView, &QTableView::pressed, m_view, [this] { m_view->setFocus(); });
         connect(m_model, &QAbstractItemModel::modelReset, this, [this] { syncFrozenColumns(); });
+        // A width dragged on a frozen title is the column's width.
+        connect(m_frozenView->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int newSize) {
+            if (!m_settingWidths && newSize > 0) m_view->setColumnWidth(col, newSize);
+        });
         m_frozenView->viewport()->installEventFilter(this);
         m_view->installEventFilter(this);
     }
@@ -347,6 +396,7 @@ void DataGrid::setFrozenColumns(int count)
 void DataGrid::syncFrozenColumns()
 {
     if (!m_frozenView || m_frozen == 0) return;
+    const QScopedValueRollback<bool> programmatic(m_settingWidths, true);
     for (int c = 0; c < columnCount(); ++c) {
         m_frozenView->setColumnHidden(c, c >= m_frozen || !columns().at(c).visible);
         m_frozenView->setColumnWidth(c, columns().at(c).width);

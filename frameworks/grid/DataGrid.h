@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class GridFooter;
+class QTimer;
 class QMenu;
 
 // The one grid of every list, bill, statistics and query window: declared columns, a
@@ -59,14 +60,19 @@ public:
     QString footerText(int col) const { return m_model->footerText(col); }
     QMenu* columnMenu() const { return m_pmColumn; }
 
+    // Writes the widths the user dragged since the last save into the user's column settings.
+    void saveDraggedWidths();
+
 signals:
     void rowDoubleClicked(int sourceRow);
     void currentSourceRowChanged(int sourceRow);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void onSectionResized(int col, int newSize);
     void layoutFrozen();
     void syncFrozenColumns();
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
@@ -80,4 +86,7 @@ private:
     QList<SortMarker> m_markers;
     int m_frozen = 0;
     bool m_titleSort = true;
+    bool m_settingWidths = false; // widths set by the program, not dragged
+    QList<int> m_dragged;         // columns whose dragged width is not saved yet
+    QTimer* m_saveWidths;
 };

@@ -182,6 +182,11 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (role == Qt::DisplayRole) return m_columns.at(section).caption;
     if (role == Qt::TextAlignmentRole) return int(m_columns.at(section).titleAlignment);
     if (role == Qt::UserRole) return m_columns.at(section).field; // the field name, for reports
+    if (role == Qt::UserRole + 1) { // footer kind, for reports: only what adds up is summed
+        const FooterKind k = m_columns.at(section).footerKind;
+        return k == FooterKind::Sum ? QStringLiteral("sum") : k == FooterKind::Count ? QStringLiteral("count") : QString();
+    }
+    if (role == Qt::UserRole + 2) return m_columns.at(section).format; // display mask, for reports
     return {};
 }
 

@@ -83,9 +83,16 @@ void TfrmColumn::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (m_target) {
+        // Start from the grid as the user sees it: a width dragged a moment ago counts.
+        m_target->saveDraggedWidths();
         QList<TDM::ColumnSetting> seed;
         for (const GridColumn& c : m_target->columns()) seed.append({c.caption.trimmed(), c.width, true});
         DM->SeedColumnSettings(m_userID, m_window, seed);
+        for (const TDM::ColumnSetting& saved : DM->LoadColumnSettings(m_userID, m_window)) {
+            const int c = m_target->columnOf(saved.caption);
+            if (c >= 0 && m_target->columnWidth(c) != saved.width)
+                DM->SaveColumnSetting(m_userID, m_window, {saved.caption, m_target->columnWidth(c), saved.visible});
+        }
     }
     m_qryMain->setSql(QStringLiteral("Select * From Sys_Column Where FUserID=? And FWindows=? Order By FID"), {m_userID, m_window});
     m_qryMain->open();

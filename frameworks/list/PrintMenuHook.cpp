@@ -11,7 +11,6 @@
 
 void FillPrintMenu(QMenu* menu, const QString& windowKey, DataGrid* grid, const QString& caption)
 {
-    DefaultTemplates::install(DM->AdoConn(), windowKey);
     QPointer<DataGrid> g(grid);
     BuildPrintMenu(windowKey, menu, [g, caption] {
         return g ? ReportData(ReportDataset::fromView(QStringLiteral("qryMain"), *g->view()), caption) : ReportData();

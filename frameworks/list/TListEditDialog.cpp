@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include "frameworks/grid/NumberEditor.h"
 #include <QDoubleValidator>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -32,7 +33,7 @@ TListEditDialog::TListEditDialog(const EditDialogDef& def, QWidget* owner) : Tfr
         case EditField::Text:
         case EditField::Number: {
             auto* e = new QLineEdit(Body);
-            if (f.kind == EditField::Number) e->setValidator(new QDoubleValidator(e));
+            if (f.kind == EditField::Number) NumberEditor::restrict(e, 6);
             connect(e, &QLineEdit::textChanged, this, [this, i] { store(i); });
             w = e;
             break;

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/SearchFilter.h"
 #include "frameworks/CategoryTree.h"
+#include "masterdata/CategoryTreeView.h"
 #include "frameworks/ToolbarRights.h"
 #include "frameworks/grid/ColumnSettings.h"
 #include "frameworks/grid/DataGrid.h"
@@ -82,9 +83,11 @@ TSelectDialog::TSelectDialog(const SelectDialogDef& def, const SelectMaintenance
 
     if (def.tree != SelectDialogDef::Tree::None) {
         auto* split = new QSplitter(Qt::Horizontal, this);
-        tv1 = new QTreeWidget(split);
-        tv1->setObjectName(QStringLiteral("tv1"));
-        tv1->setHeaderHidden(true);
+        // The tree with the category commands of the master window; loaded here, so that
+        // the root opens on its categories.
+        tv1 = new CategoryTreeView(def.tree == SelectDialogDef::Tree::GoodsType ? CategoryRules::Kind::GoodsType
+                                                                                 : CategoryRules::Kind::ClientKind,
+                                   split);
         split->addWidget(tv1);
         split->addWidget(group);
         split->setSizes({160, def.size.width() - 160});
@@ -117,14 +120,6 @@ void TSelectDialog::showEvent(QShowEvent* e)
     SearchFilter base = SearchFilter::raw(m_def.baseSql);
     base += callerConditions();
     *m_base = base;
-    if (tv1) {
-        tv1->blockSignals(true);
-        QTreeWidgetItem* root = CategoryTree::reset(
-            tv1, m_def.tree == SelectDialogDef::Tree::GoodsType ? CategoryTree::Kind::GoodsType : CategoryTree::Kind::ClientKind);
-        tv1->setCurrentItem(root);
-        root->setExpanded(true);
-        tv1->blockSignals(false);
-    }
     openList();
     LoadGridColumns(DM->CurUserID, m_def.windowKey, DBGridEh1);
 }
@@ -149,7 +144,7 @@ void TSelectDialog::btnQueryClick()
 
 void TSelectDialog::showNode(QTreeWidgetItem* node)
 {
-    if (!node || node->text(0) == CategoryTree::kPlaceholder) return;
+    if (!node || CategoryTree::isPlaceholder(node)) return;
     open(SelectQuery::category(m_def, *m_base, node->text(0), cxDisplay && cxDisplay->isChecked()));
 }
 

@@ -12,7 +12,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class CategoryTreeView;
 class QTreeWidgetItem;
 
 // A selection dialog: the search line (F6), optionally the "显示禁用…" box and the category
@@ -33,7 +33,7 @@ public:
     QLineEdit* cxQuery;
     QPushButton* btnQuery;
     QCheckBox* cxDisplay = nullptr; // only with an enable column
-    QTreeWidget* tv1 = nullptr;     // only with a tree
+    CategoryTreeView* tv1 = nullptr; // only with a tree
     DataGrid* DBGridEh1;
 
     void btnQueryClick();

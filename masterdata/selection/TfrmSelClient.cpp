@@ -5,7 +5,6 @@
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/RowSet.h"
 #include "masterdata/selection/SelectionCallers.h"
-#include "frameworks/ClientKindCommands.h"
 #include "members/MemberRules.h"
 #include "members/TfrmClientEdit.h"
 #include "members/TfrmClientInfo.h"
@@ -61,10 +60,7 @@ SelectMaintenance TfrmSelClient::memberMaintenance()
     return m;
 }
 
-TfrmSelClient::TfrmSelClient(QWidget* owner) : TSelectDialog(definition(), memberMaintenance(), owner)
-{
-    ClientKindCommands::install(tv1, this);
-}
+TfrmSelClient::TfrmSelClient(QWidget* owner) : TSelectDialog(definition(), memberMaintenance(), owner) {}
 
 void TfrmSelClient::choose(int sourceRow)
 {

@@ -17,7 +17,8 @@ private slots:
         QTreeWidgetItem* root = CategoryTree::reset(&tree, CategoryTree::Kind::GoodsType);
         QCOMPARE(root->text(0), QString("所有类别"));
         QCOMPARE(root->childCount(), 1);
-        QCOMPARE(root->child(0)->text(0), QString("temp"));
+        QVERIFY(CategoryTree::isPlaceholder(root->child(0)));
+        QCOMPARE(root->child(0)->text(0), QString()); // no category is ever named so
 
         root->setExpanded(true);
         QCOMPARE(root->childCount(), 1);

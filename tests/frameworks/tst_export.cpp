@@ -66,10 +66,15 @@ private slots:
         QTemporaryDir dir;
         const QString target = dir.filePath("kept.xlsx");
         QString opened;
-        openExportedWorkbook = [&](const QString& path) { opened = path; return false; };
-        askExportSavePath = [&](const QString&) { return target; };
         ScriptedPrompt prompt;
-        prompt.expect("没有可以打开电子表格的程序，是否将导出的文件另存？", Prompt::Yes);
+        // The question names the file already written, then the copy is confirmed.
+        openExportedWorkbook = [&](const QString& path) {
+            opened = path;
+            prompt.expect(QStringLiteral("没有可以打开电子表格的程序，导出的文件已写在：\n%1\n是否另存到其他位置？").arg(path), Prompt::Yes);
+            prompt.expect(QStringLiteral("导出文件已保存：%1").arg(target));
+            return false;
+        };
+        askExportSavePath = [&](const QString&) { return target; };
         ExportGridsToExcel({&grid});
         QVERIFY(prompt.allAnswered());
         QVERIFY(QFile::exists(opened));
@@ -79,7 +84,7 @@ private slots:
         // Opened: nothing asked.
         openExportedWorkbook = [&](const QString& path) { opened = path; return true; };
         ExportGridsToExcel({&grid});
-        QCOMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.shown.size(), 2);
         QFile::remove(opened);
     }
 };

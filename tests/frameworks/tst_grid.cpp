@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlQueryModel>
+#include <QHeaderView>
 #include <QTest>
 #include <QScrollBar>
 
@@ -274,6 +275,50 @@ private slots:
         QVERIFY(second.done());
         QVERIFY(again.isColumnVisible(1));
         QCOMPARE(DM->QueryValue("Select count(*) From Sys_Column Where FUserID='1'"), QStringLiteral("3"));
+        QVERIFY(prompt.shown.isEmpty());
+    }
+
+    // A width the user drags is the column's width: "设置列..." starts from it, and it is
+    // kept for the user like the widths set there.
+    void draggedWidthsAreKept()
+    {
+        TestAccountSet set;
+        ScriptedPrompt prompt;
+        RowSet rows;
+        rows.setRows({"FName", "FCode"}, {{"a", "1"}});
+        auto makeGrid = [&](DataGrid& g) {
+            g.setColumns({GridColumn("FName", "名称", 80), GridColumn("FCode", "编号", 70)});
+            g.setSourceModel(&rows);
+            g.setWindowKey("frmDrag");
+            LoadGridColumns("1", "frmDrag", &g);
+        };
+        {
+            DataGrid g;
+            makeGrid(g);
+            g.show();
+            g.view()->horizontalHeader()->resizeSection(0, 150); // what a drag does
+            QCOMPARE(g.columnWidth(0), 150);
+            ModalScript script;
+            script.then([](QWidget* w) {
+                auto* dlg = qobject_cast<TfrmColumn*>(w);
+                QVERIFY(dlg);
+                QCOMPARE(dlg->qryMain()->value(0, "FWidth").toInt(), 150);
+                QCOMPARE(dlg->qryMain()->value(1, "FWidth").toInt(), 70);
+                dlg->btnOk->click();
+            });
+            g.columnMenu()->actions().first()->trigger();
+            QVERIFY(script.done());
+            QCOMPARE(g.columnWidth(0), 150);
+
+            // A later drag, with the settings already there, is saved when the grid goes away.
+            g.view()->horizontalHeader()->resizeSection(1, 95);
+            g.hide();
+        }
+        DataGrid again;
+        makeGrid(again);
+        QCOMPARE(again.columnWidth(0), 150);
+        QCOMPARE(again.columnWidth(1), 95);
+        QCOMPARE(again.view()->columnWidth(1), 95);
         QVERIFY(prompt.shown.isEmpty());
     }
 };

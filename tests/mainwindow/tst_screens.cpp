@@ -1,7 +1,21 @@
 // Opens every registered window and the main window's six pages offscreen on a demo shop,
 // and writes a picture of each to <build>/screens/.
 #include "core/DataModule.h"
-#include "database/DemoData.h"
+#include "admin/SetupCommands.h"
+#include "admin/TfrmSetup.h"
+#include "frameworks/MessageBoxPrompt.h"
+#include "frameworks/TfrmLogin.h"
+#include "frameworks/TfrmShow.h"
+#include "frameworks/grid/DataGrid.h"
+#include "frontcounter/TfrmPosMain.h"
+#include "members/TfrmClientExchangeCard.h"
+#include "members/TfrmClientPass.h"
+#include "printing/DefaultTemplates.h"
+#include "printing/ReportData.h"
+#include "printing/TfrmPreview.h"
+#include "printing/TfrmReport.h"
+#include "printing/TfrmReportDesigner.h"
+#include "printing/TfrmReportSet.h"
 #include "frameworks/WindowRegistry.h"
 #include "mainwindow/TfrmMain.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -9,6 +23,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
@@ -46,7 +65,8 @@ private slots:
     {
         QVERIFY(m_out.mkpath(QStringLiteral(".")));
         m_set = std::make_unique<TestAccountSet>();
-        DemoData::fill(m_set->db(), QStringLiteral("demo-pw"));
+        SetupCommands::seedTemplates(m_set->db());
+        SetupCommands::fillDemo(m_set->db(), QStringLiteral("demo-pw"));
         DM->LoadCompany();
         DM->CurDatabaseName = QStringLiteral("演示帐套");
         g_previous = qInstallMessageHandler(collect);
@@ -101,9 +121,84 @@ private slots:
         QTest::qWait(50);
         QVERIFY2(w && w->isVisible(), qPrintable(className + QStringLiteral(" closed itself")));
         save(w, entry->windowKey.isEmpty() ? className : entry->windowKey);
+        // The negative-stock detail shows all its columns without scrolling.
+        if (className == QLatin1String("TfrmUnStockAmount"))
+            for (auto* grid : w->findChildren<DataGrid*>()) QCOMPARE(grid->view()->horizontalScrollBar()->maximum(), 0);
         QVERIFY2(g_logged.isEmpty(), qPrintable(g_logged.join('\n')));
         w->hide();
         delete w.data();
+    }
+
+    // Windows that are opened with arguments rather than by class name.
+    void windowsOpenedWithArguments_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* n : {"frmSetup", "frmLogin", "frmShow", "frmPosMain", "frmClientPass", "frmClientExchangeCard",
+                              "frmReport", "frmReportSet", "frmPreview", "frmReportDesigner"})
+            QTest::newRow(n) << QString::fromLatin1(n);
+    }
+
+    void windowsOpenedWithArguments()
+    {
+        QFETCH(QString, name);
+        ScriptedPrompt prompt;
+        g_logged.clear();
+        const QString member = DM->QueryValue(
+            QStringLiteral("SELECT MIN(FClientID) FROM Bs_ClientInfo WHERE FPassWork IS NOT NULL AND FPassWork<>''"));
+        std::unique_ptr<QWidget> w;
+        auto listData = [this] {
+            auto* goods = WindowRegistry::find(QStringLiteral("TfrmGoodsInfo"))->create(m_main.get());
+            goods->show();
+            auto* grid = goods->findChild<DataGrid*>(QStringLiteral("DBGridEh1"));
+            ReportData data(ReportDataset::fromView(QStringLiteral("qryMain"), *grid->view()), QStringLiteral("商品管理"));
+            delete goods;
+            return data;
+        };
+        if (name == QLatin1String("frmSetup")) w = std::make_unique<TfrmSetup>(m_out.filePath(QStringLiteral("system.ini")));
+        else if (name == QLatin1String("frmLogin")) w = std::make_unique<TfrmLogin>(QStringLiteral("澄序汽车美容维修管理系统"));
+        else if (name == QLatin1String("frmShow")) w = std::make_unique<TfrmShow>(QStringLiteral("澄序汽车美容维修管理系统"));
+        else if (name == QLatin1String("frmPosMain")) w = std::make_unique<TfrmPosMain>();
+        else if (name == QLatin1String("frmClientPass")) {
+            QVERIFY(!member.isEmpty());
+            auto* d = new TfrmClientPass;
+            d->setClientID(member);
+            w.reset(d);
+        } else if (name == QLatin1String("frmClientExchangeCard")) {
+            auto* d = new TfrmClientExchangeCard;
+            d->setClientID(member);
+            w.reset(d);
+        } else if (name == QLatin1String("frmReport")) {
+            auto* d = new TfrmReport;
+            d->setWindow(QStringLiteral("frmBuyMain"), {});
+            w.reset(d);
+        } else if (name == QLatin1String("frmReportSet")) w = std::make_unique<TfrmReportSet>(QStringLiteral("frmPosSellMain"));
+        else if (name == QLatin1String("frmPreview"))
+            w = std::make_unique<TfrmPreview>(DefaultTemplates::listTemplate(), listData(), DefaultTemplates::kListName);
+        else if (name == QLatin1String("frmReportDesigner"))
+            w = std::make_unique<TfrmReportDesigner>(DefaultTemplates::listTemplate(), listData(), DefaultTemplates::kListName);
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTest::qWait(50);
+        QVERIFY2(w->isVisible(), qPrintable(name + QStringLiteral(" closed itself")));
+        save(w.get(), name);
+        QVERIFY2(g_logged.isEmpty(), qPrintable(g_logged.join('\n')));
+        w->hide();
+    }
+
+    // A multi-line message as the production message box shows it.
+    void messageBox()
+    {
+        QTimer::singleShot(100, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            save(box, QStringLiteral("msgPriceRise"));
+            box->defaultButton()->click();
+        });
+        MessageBoxPrompt().show(QStringLiteral("系统信息"),
+                                QStringLiteral("以下商品进货价比上次高：\r\r全合成机油 上次进货价：100.00 元   本次进货价：120.00 元\r"
+                                               "刹车片 上次进货价：80.00 元   本次进货价：95.00 元\r\r是否保存？"),
+                                Prompt::Question, Prompt::YesNoButtons);
     }
 };
 

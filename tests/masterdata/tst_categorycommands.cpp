@@ -2,6 +2,7 @@
 // commands with their dialog, and the category selector.
 #include "core/DataModule.h"
 #include "masterdata/CategoryRules.h"
+#include "frameworks/CategoryTree.h"
 #include "masterdata/CategoryTreeView.h"
 #include "masterdata/TCategoryEdit.h"
 #include "masterdata/TfrmSelBKind.h"
@@ -97,7 +98,7 @@ private slots:
         QVERIFY(!tree.nRename->isEnabled() && !tree.nDelete->isEnabled());
         QCOMPARE(childNames(tree.root()), QStringList({"汽车配件", "轮胎"}));
         QTreeWidgetItem* parts = tree.root()->child(0);
-        QCOMPARE(childNames(parts), QStringList({"temp"}));
+        QVERIFY(CategoryTree::isUnloaded(parts));
         DM->ExecSQL(QStringLiteral("Insert Into %1(FTypeID,FTypeCode,FParentID,FTypeName) Values('9','09','1','刹车片')").arg(table(kind)));
         parts->setExpanded(true);
         QCOMPARE(childNames(parts), QStringList({"刹车片", "机油"})); // read when opened
@@ -150,7 +151,8 @@ private slots:
                                }));
             QCOMPARE(parentOf(kind, name), CategoryRules::keyOf(kind, path.last()));
             QCOMPARE(childNames(node).count(name), 1);
-            QVERIFY(!childNames(node).contains("temp"));
+            QVERIFY(!CategoryTree::isUnloaded(node));
+            QVERIFY(!childNames(node).contains(QString()));
         }
         // Cancel leaves everything as it was.
         const QString count = DM->QueryValue(QStringLiteral("Select Count(*) From %1").arg(table(kind)));

@@ -5,6 +5,7 @@
 #include "frameworks/SelectHelpers.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
+#include "masterdata/CategoryTreeView.h"
 #include "masterdata/selection/SelectionCallers.h"
 #include "masterdata/selection/TfrmSelCharge.h"
 #include "masterdata/selection/TfrmSelClient.h"
@@ -20,9 +21,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 // A bill window stand-in taking goods into a line set by the caller key's rule.
@@ -156,6 +159,46 @@ private slots:
         // Disabled goods only when asked for.
         d.cxDisplay->setChecked(true);
         QCOMPARE(listed(d, "FGoodsID").contains("g4"), offered.contains("g1"));
+    }
+
+    // The goods selector's category tree opens on the top categories (nothing but categories
+    // shown), offers the goods window's commands, and a category really named "temp" is a
+    // category like any other.
+    void goodsCategoryTree()
+    {
+        TestAccountSet set;
+        ScriptedPrompt prompt;
+        prepare();
+        DM->ExecSQL("INSERT INTO Bs_Type(FTypeID,FTypeCode,FTypeName) VALUES('1','01','temp')");
+        DM->ExecSQL("INSERT INTO Bs_Type(FTypeID,FTypeCode,FTypeName,FParentID) VALUES('2','02','机油','1')");
+        DM->ExecSQL("INSERT INTO Bs_Type(FTypeID,FTypeCode,FTypeName) VALUES('3','03','空类别')");
+        DM->ExecSQL("UPDATE Bs_GoodsInfo SET FTypeID='1' WHERE FGoodsID IN ('g1','g2')");
+        TfrmSelGoods d;
+        d.setCallerKey("frmBuyMain");
+        show(d);
+        QTreeWidgetItem* root = d.tv1->root();
+        QVERIFY(root->isExpanded());
+        QStringList top;
+        for (int i = 0; i < root->childCount(); ++i) top << root->child(i)->text(0);
+        QCOMPARE(top, QStringList({"temp", "空类别"}));
+        QStringList commands;
+        for (QAction* a : d.tv1->pmTreeView->actions()) commands << a->text();
+        QCOMPARE(commands, QStringList({"新建类别", "重命名", "删除类别"}));
+
+        QTreeWidgetItem* temp = root->child(0);
+        d.tv1->setCurrentItem(temp);
+        QCOMPARE(listed(d, "FGoodsID"), QStringList({"g1", "g2"}));
+        temp->setExpanded(true);
+        QCOMPARE(temp->childCount(), 1);
+        QCOMPARE(temp->child(0)->text(0), QStringLiteral("机油"));
+
+        d.tv1->setCurrentItem(root->child(1));
+        QVERIFY(d.tv1->nDelete->isEnabled());
+        prompt.expect("是否删除该类别?", Prompt::Yes);
+        d.tv1->nDelete->trigger();
+        QCOMPARE(root->childCount(), 1);
+        QCOMPARE(DM->QueryValue("SELECT COUNT(*) FROM Bs_Type WHERE FTypeName='空类别'"), QStringLiteral("0"));
+        QVERIFY(prompt.allAnswered());
     }
 
     void stockBoxShowsAllWarehouses()

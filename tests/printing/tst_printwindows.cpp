@@ -298,7 +298,7 @@ private slots:
     {
         TestAccountSet set;
         PreviewRecorder previews;
-        DefaultTemplates::install(set.db(), QStringLiteral("frmUnitInfo"));
+        DefaultTemplates::installAll(set.db(), {QStringLiteral("frmUnitInfo")});
         const int id = ReportStore::list(QStringLiteral("frmUnitInfo"))[0].id;
 
         TfrmReportDesigner designer(*ReportStore::load(id), units(), QStringLiteral("标准列表"));

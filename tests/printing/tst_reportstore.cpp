@@ -244,10 +244,21 @@ private slots:
         TestAccountSet set;
         const QString sale = ReceiptSettings::kSaleWindow;
         QCOMPARE(DefaultTemplates::installAll(set.db(), {QStringLiteral("frmUnitInfo"), sale}), 3);
-        QCOMPARE(DefaultTemplates::install(set.db(), QStringLiteral("frmUnitInfo")), 0); // has templates already
+        QCOMPARE(DefaultTemplates::installAll(set.db(), {QStringLiteral("frmUnitInfo")}), 0); // has templates already
         const auto unit = ReportStore::list(QStringLiteral("frmUnitInfo"));
         QCOMPARE(unit.size(), 1);
         QCOMPARE(unit[0].name, DefaultTemplates::kListName);
+
+        // A deleted last template stays deleted, also through an upgrade's installAll…
+        ReportStore::add(QStringLiteral("frmColourInfo"), QStringLiteral("我的"), titled(QStringLiteral("x")));
+        QCOMPARE(DefaultTemplates::installAll(set.db(), {QStringLiteral("frmColourInfo")}), 0);
+        ReportStore::remove(unit[0].id);
+        DefaultTemplates::install(set.db(), QStringLiteral("frmUnitInfo")); // what a print menu calls
+        QVERIFY(ReportStore::list(QStringLiteral("frmUnitInfo")).isEmpty());
+        // …until the window's templates are reset on purpose, which keeps the user's own.
+        QCOMPARE(DefaultTemplates::reset(set.db(), QStringLiteral("frmUnitInfo")), 1);
+        QCOMPARE(DefaultTemplates::reset(set.db(), QStringLiteral("frmColourInfo")), 1);
+        QCOMPARE(ReportStore::list(QStringLiteral("frmColourInfo")).size(), 2);
 
         PrintRecorder printer;
         ReportData data = threeRows();

@@ -5,6 +5,7 @@
 #include "frameworks/BillOpener.h"
 #include "frameworks/export/ExportGridsToExcel.h"
 #include "frameworks/grid/DataGrid.h"
+#include "printing/DefaultTemplates.h"
 #include "printing/PrintMenu.h"
 #include "printing/ReportEngine.h"
 #include "printing/ReportFunctions.h"
@@ -517,6 +518,7 @@ private slots:
         ScriptedPrompt prompt;
         ReportFunctions::registerSmallToBig(MoneyToUpper);
         const QString id = storePurchase(prompt); // 200 + 90
+        DefaultTemplates::installAll(DM->AdoConn(), {QStringLiteral("frmBuyMain")}); // as a new account set has
         TfrmBuyMain w;
         w.setOpenBill(id);
         show(w);

@@ -1,0 +1,168 @@
+// Every default template of the demo shop, printed from its window with the demo shop's data and
+// with values at their largest plausible size: no text is wider than its box (numbers print
+// whole), and the totals row sums only what adds up. Pictures go to <build>/screens/.
+#include "admin/SetupCommands.h"
+#include "core/DataModule.h"
+#include "core/MoneyToUpper.h"
+#include "frameworks/BillOpener.h"
+#include "frameworks/WindowRegistry.h"
+#include "printing/ReportEngine.h"
+#include "printing/ReportFunctions.h"
+#include "printing/ReportPainter.h"
+#include "printing/ReportPrinting.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestAccountSet.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+struct Printed {
+    ReportTemplate tpl;
+    ReportData data;
+    QString name;
+};
+
+// A row with values at their largest plausible size: money 9,999,999.99, bill numbers and bar
+// codes of 20 characters; other texts as the demo shop has them.
+void growToLargest(ReportDataset& ds)
+{
+    if (ds.fields.isEmpty() || ds.rows.isEmpty()) return;
+    QVariantList big = ds.rows.first();
+    for (int i = 0; i < ds.fields.size(); ++i) {
+        const ReportField& f = ds.fields[i];
+        if (f.type == QMetaType::Double || f.type == QMetaType::Float) big[i] = 9999999.99;
+        else if (f.name.compare("FBillCode", Qt::CaseInsensitive) == 0 || f.name.compare("FBillID", Qt::CaseInsensitive) == 0
+                 || f.name.compare("FBarCode", Qt::CaseInsensitive) == 0)
+            big[i] = QStringLiteral("CG202412310001234567");
+    }
+    ds.rows.prepend(big);
+}
+
+QStringList overflowing(const PreparedReport& r)
+{
+    QStringList out;
+    QImage device(4, 4, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(720 / 0.0254));
+    device.setDotsPerMeterY(qRound(720 / 0.0254));
+    for (const PreparedPage& page : r.pages)
+        for (const PreparedItem& it : page.items) {
+            if (it.kind != PreparedItem::Text || it.text.isEmpty()) continue;
+            if (it.text.contains(QStringLiteral("#错误"))) out << it.text;
+            if (it.wordWrap) continue;
+            QFontMetricsF fm(ReportPainter::qfont(it.font), &device);
+            double widest = 0;
+            for (const QString& line : it.text.split('\n')) widest = std::max(widest, fm.horizontalAdvance(line) / (720 / 25.4));
+            if (widest > it.rect.width() - 2 * ReportPainter::kTextPadding + 0.05)
+                out << QStringLiteral("“%1” needs %2 mm in %3 mm").arg(it.text).arg(widest, 0, 'f', 1).arg(it.rect.width(), 0, 'f', 1);
+        }
+    return out;
+}
+
+} // namespace
+
+class TestTemplatesFit : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestAccountSet> m_set;
+
+    // Every template the window's print menu offers, as it would print.
+    QList<Printed> printFrom(QWidget* w)
+    {
+        QList<Printed> out;
+        auto* act = w->findChild<QAction*>(QStringLiteral("act_Print"));
+        auto* menu = w->findChild<QMenu*>(QStringLiteral("pm_printview"));
+        if (!act || !menu) return out;
+        act->trigger();
+        menu->hide();
+        const QList<QAction*> items = menu->actions();
+        for (QAction* a : items) {
+            if (a->isSeparator() || a->text() == QStringLiteral("打印设计") || a->text() == QStringLiteral("小票设置")) continue;
+            PrintHooks::preview() = [&](const ReportTemplate& tpl, const ReportData& data, const QString&, QWidget*) {
+                out << Printed{tpl, data, a->text()};
+            };
+            a->trigger();
+        }
+        PrintHooks::restoreDefaults();
+        return out;
+    }
+
+    void check(const QString& key, const QList<Printed>& printed)
+    {
+        QDir out(QStringLiteral(QARVO_SCREENS_DIR));
+        QVERIFY(out.mkpath(QStringLiteral(".")));
+        for (Printed p : printed) {
+            for (bool largest : {false, true}) {
+                ReportData data = p.data;
+                if (largest) {
+                    growToLargest(data.master);
+                    for (ReportDataset& d : data.details) growToLargest(d);
+                }
+                QString error;
+                const auto r = ReportEngine::prepare(p.tpl, data, &error);
+                QVERIFY2(r, qPrintable(key + ' ' + p.name + ": " + error));
+                const QStringList bad = overflowing(*r);
+                QVERIFY2(bad.isEmpty(), qPrintable(key + ' ' + p.name + (largest ? " (largest values): " : ": ") + bad.join("; ")));
+                if (!largest)
+                    QVERIFY(ReportPainter::renderPage(*r, 0, 96).save(out.filePath(QStringLiteral("print-%1-%2.png").arg(key, p.name))));
+            }
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ReportFunctions::registerSmallToBig(MoneyToUpper);
+        m_set = std::make_unique<TestAccountSet>();
+        SetupCommands::seedTemplates(m_set->db());
+        SetupCommands::fillDemo(m_set->db(), QStringLiteral("demo-pw"));
+    }
+    void cleanupTestCase() { m_set.reset(); }
+
+    void everyWindowsTemplates_data()
+    {
+        QTest::addColumn<QString>("className");
+        for (const WindowEntry& e : WindowRegistry::all()) QTest::newRow(qPrintable(e.className)) << e.className;
+    }
+
+    void everyWindowsTemplates()
+    {
+        QFETCH(QString, className);
+        ScriptedPrompt prompt;
+        const WindowEntry* entry = WindowRegistry::find(className);
+        std::unique_ptr<QWidget> w(entry->create(nullptr));
+        // A purchase bill window shows the demo shop's largest purchase.
+        if (auto* bill = dynamic_cast<OpensBill*>(w.get()); bill && entry->windowKey == QLatin1String("frmBuyMain"))
+            bill->setOpenBill(DM->QueryValue(QStringLiteral("SELECT FBillID FROM B_BuyMain ORDER BY FAllMoney DESC")));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        check(entry->windowKey, printFrom(w.get()));
+        w->hide();
+    }
+
+    // The totals row of a bill adds quantities and money, never unit prices.
+    void totalsOnlyWhatAddsUp()
+    {
+        ScriptedPrompt prompt;
+        std::unique_ptr<QWidget> w(WindowRegistry::find(QStringLiteral("TfrmBuyMain"))->create(nullptr));
+        dynamic_cast<OpensBill*>(w.get())->setOpenBill(DM->QueryValue(QStringLiteral("SELECT MIN(FBillID) FROM B_BuyMain")));
+        w->show();
+        const QList<Printed> printed = printFrom(w.get());
+        QVERIFY(!printed.isEmpty());
+        const auto r = ReportEngine::prepare(printed.first().tpl, printed.first().data);
+        QVERIFY(r);
+        QStringList totals;
+        for (const PreparedItem& it : r->pages[0].items)
+            if (it.band == BandType::MasterFooter && !it.text.isEmpty()) totals << it.text;
+        const QString price = DM->QueryValue(QStringLiteral("SELECT SUM(FPrice) FROM B_BuyList WHERE FBillID=(SELECT MIN(FBillID) FROM B_BuyMain)"));
+        QVERIFY2(!totals.isEmpty(), "no totals row");
+        for (const QString& t : totals) QVERIFY2(QString(t).remove(',') != QString::number(price.toDouble()), qPrintable(totals.join('|')));
+    }
+};
+
+QTEST_MAIN(TestTemplatesFit)
+#include "tst_templatesfit.moc"

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
+#include <QSettings>
 #include <QWidget>
 
 namespace {
@@ -28,11 +29,38 @@ private:
 };
 } // namespace
 
+// Windows open at their designed size or larger, and at the size the user last gave them.
+QSize WindowSizes::opening(QWidget* w)
+{
+    const QSize designed = w->size().expandedTo(w->minimumSizeHint());
+    const QString key = w->objectName();
+    if (key.isEmpty() || w->minimumSize() == w->maximumSize()) return designed;
+    const QSize given = settings().value(QStringLiteral("size/") + key).toSize();
+    return given.isValid() ? given.expandedTo(w->minimumSizeHint()) : designed;
+}
+
+void WindowSizes::remember(QWidget* w, const QSize& opened)
+{
+    const QString key = w->objectName();
+    if (key.isEmpty() || w->minimumSize() == w->maximumSize() || w->size() == opened) return;
+    settings().setValue(QStringLiteral("size/") + key, w->size());
+}
+
+QSettings& WindowSizes::settings()
+{
+    static QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Qarvo"), QStringLiteral("windows"));
+    return s;
+}
+
 void ModalWindow::run(QWidget* w)
 {
     if (!w) return;
+    const QSize opened = WindowSizes::opening(w);
+    w->resize(opened);
+    QPointer<QWidget> sized(w);
     if (auto* d = qobject_cast<QDialog*>(w)) {
         d->exec();
+        if (sized) WindowSizes::remember(sized, opened);
         return;
     }
     if (!w->isWindow()) w->setWindowFlag(Qt::Window, true);
@@ -42,7 +70,10 @@ void ModalWindow::run(QWidget* w)
     QPointer<QWidget> guard(w);
     w->show();
     if (guard && guard->isVisible()) loop.exec(QEventLoop::DialogExec);
-    if (guard) guard->removeEventFilter(&watcher);
+    if (guard) {
+        guard->removeEventFilter(&watcher);
+        WindowSizes::remember(guard, opened);
+    }
 }
 
 bool ModalWindow::open(const QString& className, QWidget* owner, const std::function<void(QWidget*)>& prepare)

@@ -13,6 +13,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include "printing/DesktopFiles.h"
 #include <QFile>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -101,7 +105,9 @@ const char* kPageStyle =
 } // namespace
 
 QString TfrmMain::helpFileOverride;
-std::function<bool(const QUrl&)> TfrmMain::openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+std::function<bool(const QUrl&)> TfrmMain::openUrl = [](const QUrl& url) {
+    return url.isLocalFile() ? DesktopFiles::open(url.toLocalFile()) : QDesktopServices::openUrl(url);
+};
 
 QString TfrmMain::helpFile()
 {
@@ -407,7 +413,20 @@ void TfrmMain::openHelp()
         Prompt::hint(QStringLiteral("帮助文件不存在！"), Prompt::Warning);
         return;
     }
-    openUrl(QUrl::fromLocalFile(file));
+    if (openUrl(QUrl::fromLocalFile(file))) return;
+    // No browser on this desktop: the manual opens inside the program.
+    QDialog viewer(this);
+    viewer.setObjectName(QStringLiteral("frmHelp"));
+    viewer.setWindowTitle(QStringLiteral("帮助"));
+    viewer.resize(900, 650);
+    auto* browser = new QTextBrowser(&viewer);
+    browser->setObjectName(QStringLiteral("txtHelp"));
+    browser->setOpenExternalLinks(false);
+    browser->setSource(QUrl::fromLocalFile(file));
+    auto* lay = new QVBoxLayout(&viewer);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(browser);
+    viewer.exec();
 }
 
 void TfrmMain::openAbout() { ModalWindow::open(QStringLiteral("TfrmAbout"), this); }

@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCompleter>
+#include "frameworks/grid/NumberEditor.h"
 #include <QDoubleValidator>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -64,11 +65,7 @@ void TMasterEditDialog::buildControls()
         case MasterField::Text:
         case MasterField::Number: {
             auto* e = new QLineEdit(box);
-            if (f.kind == MasterField::Number) {
-                auto* v = new QDoubleValidator(e);
-                v->setLocale(QLocale::c());
-                e->setValidator(v);
-            }
+            if (f.kind == MasterField::Number) NumberEditor::restrict(e, 6);
             connect(e, &QLineEdit::textChanged, this, [this, i] { store(i); });
             w = e;
             break;

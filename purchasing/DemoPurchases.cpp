@@ -30,7 +30,10 @@ void fillPurchases()
         for (int l = 0; l < 12; ++l) {
             const int row = bill.lines().lineCount() - 1;
             bill.enterCode(row, QStringLiteral("商品编号"), goods.at((b * 12 + l * 7) % goods.size()).value(0).toString());
-            bill.lines().setValue(row, QStringLiteral("FAmount"), 5 + (b + l) % 20);
+            // Dear goods come one or two at a time, consumables by the box.
+            const double price = bill.lines().value(row, QStringLiteral("FPrice")).toDouble();
+            const int amount = price >= 1000 ? 1 + (b + l) % 2 : price >= 200 ? 2 + (b + l) % 4 : 5 + (b + l) % 20;
+            bill.lines().setValue(row, QStringLiteral("FAmount"), amount);
         }
         if (!bill.save()) return;
         bills << bill.billID();

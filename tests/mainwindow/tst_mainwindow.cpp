@@ -25,6 +25,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
@@ -278,6 +279,17 @@ private slots:
         QCOMPARE(g_opened.first().owner, &main);
         main.action("mnuHelp")->trigger();
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(TfrmMain::helpFileOverride)});
+        // Without a program for it the manual opens inside.
+        auto desktop = TfrmMain::openUrl;
+        TfrmMain::openUrl = [](const QUrl&) { return false; };
+        QString viewer;
+        onModal(&viewer, [](QWidget* w) {
+            QVERIFY(w->findChild<QTextBrowser*>(QStringLiteral("txtHelp")));
+            w->close();
+        });
+        main.action("mnuHelp")->trigger();
+        QCOMPARE(viewer, QStringLiteral("QDialog"));
+        TfrmMain::openUrl = desktop;
         QString about;
         onModal(&about, [](QWidget* w) { QTest::mouseDClick(w, Qt::LeftButton); });
         main.action("mnuAbout")->trigger();

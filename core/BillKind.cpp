@@ -4,60 +4,29 @@
 #include "core/BillSession.h"
 #include "core/LineMoney.h"
 
-SaveCheck SaveCheck::required(const QString& field, const QString& message)
+namespace {
+SaveCheck makeCheck(SaveCheck::Step kind, const QString& field = {}, const QString& message = {}, int set = -1)
 {
     SaveCheck c;
-    c.step = Step::Required;
+    c.step = kind;
     c.field = field;
     c.message = message;
-    return c;
-}
-
-SaveCheck SaveCheck::number()
-{
-    SaveCheck c;
-    c.step = Step::Number;
-    return c;
-}
-
-SaveCheck SaveCheck::date(const QString& message)
-{
-    SaveCheck c;
-    c.step = Step::Date;
-    c.message = message;
-    return c;
-}
-
-SaveCheck SaveCheck::unique()
-{
-    SaveCheck c;
-    c.step = Step::Unique;
-    return c;
-}
-
-SaveCheck SaveCheck::linesNotEmpty(int set, const QString& message)
-{
-    SaveCheck c;
-    c.step = Step::LinesNotEmpty;
     c.set = set;
-    c.message = message;
     return c;
 }
+} // namespace
 
-SaveCheck SaveCheck::lineChecks()
-{
-    SaveCheck c;
-    c.step = Step::LineChecks;
-    return c;
-}
+SaveCheck SaveCheck::required(const QString& field, const QString& message) { return makeCheck(Step::Required, field, message); }
+SaveCheck SaveCheck::number() { return makeCheck(Step::Number); }
+SaveCheck SaveCheck::date(const QString& message) { return makeCheck(Step::Date, {}, message); }
+SaveCheck SaveCheck::unique() { return makeCheck(Step::Unique); }
+SaveCheck SaveCheck::linesNotEmpty(int set, const QString& message) { return makeCheck(Step::LinesNotEmpty, {}, message, set); }
+SaveCheck SaveCheck::lineChecks() { return makeCheck(Step::LineChecks); }
 
 SaveCheck SaveCheck::custom(std::function<bool(BillSession&)> test, const QString& message, const QString& focus)
 {
-    SaveCheck c;
-    c.step = Step::Custom;
+    SaveCheck c = makeCheck(Step::Custom, focus, message);
     c.test = std::move(test);
-    c.message = message;
-    c.field = focus;
     return c;
 }
 

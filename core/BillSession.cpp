@@ -19,16 +19,6 @@ const QString kGoods = QStringLiteral("qryGoodsInfo");
 
 bool isEmpty(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
-QVariantMap readRow(const QSqlRecord& rec, const TableDef& table)
-{
-    QVariantMap row;
-    for (const ColumnDef& c : table.columns) {
-        const int i = rec.indexOf(c.name);
-        if (i >= 0) row.insert(c.name, rec.value(i));
-    }
-    return row;
-}
-
 // Binds the named placeholders of `sql` from `values` (only those the statement names).
 QVariantMap namedParams(const QString& sql, const QVariantMap& values)
 {
@@ -136,11 +126,19 @@ void BillSession::load(const QString& billID)
         params << billID;
     }
     const TableDef* table = Schema::instance().table(m_kind.headerTable);
+    // A month of a busy shop holds thousands of bills: read them in one pass, columns resolved once.
+    QSqlQuery q = DM->AdoConn().exec(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY FBillDate,FMakeTime,FBillID").arg(table->name, where), params);
+    QList<QPair<QString, int>> columns;
+    for (const ColumnDef& c : table->columns)
+        if (const int i = q.record().indexOf(c.name); i >= 0) columns.append({c.name, i});
     QList<QVariantMap> headers;
-    for (const QSqlRecord& r : DM->AdoConn().rows(
-             QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY FBillDate,FMakeTime,FBillID").arg(table->name, where), params))
-        headers << readRow(r, *table);
-    m_headers = headers;
+    while (q.next()) {
+        QVariantMap row;
+        for (const auto& [name, i] : columns) row.insert(name, q.value(i));
+        headers << row;
+    }
+    m_headers = std::move(headers);
     m_current = m_headers.isEmpty() ? -1 : 0;
     if (!billID.isEmpty()) locate(billID);
     openLines();

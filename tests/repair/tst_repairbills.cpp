@@ -3,6 +3,7 @@
 #include "core/TakeOver.h"
 #include "database/Effects.h"
 #include "repair/RepairKinds.h"
+#include "repair/ServiceSend.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccountSet.h"
 
@@ -385,6 +386,51 @@ private slots:
         QVERIFY(!bill.edit());
         prompt.expect("该维修单已派,不能修改/删除!");
         QVERIFY(!bill.remove());
+    }
+
+    // Workers per item with hours and commission; negatives refused; the list's status.
+    void dispatch()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        BillSession bill(RepairKinds::service());
+        bill.load();
+        bill.add();
+        fill(bill, 2, 0, 0);
+        const QString id = saved(bill, prompt);
+        const QString status = "select " + ServiceSend::statusExpression() + " from WX_ServiceMain A where A.FBillID=?";
+        QCOMPARE(DM->QueryValue(status, {id}), QString("未派工"));
+
+        BillLineSet lines(DM->AdoConn(), "WX_SendList", "FEmployeeID", ServiceSend::keys());
+        lines.open(id);
+        ServiceSend::addWorker(lines, id, 1, "e1");
+        ServiceSend::addWorker(lines, id, 1, "e2");
+        ServiceSend::addWorker(lines, id, 1, ""); // the entry row of the grid
+        QCOMPARE(lines.value(1, "FListID").toInt(), 2);
+        lines.setValue(0, "FAmount", 1.5);
+        lines.setValue(1, "FAmount", 0.5);
+        lines.setValue(1, "FAllMoney", -1);
+        prompt.expect("分配工时或分配提成，不能小于零！");
+        QVERIFY(!ServiceSend::save(lines));
+        QCOMPARE(value("select count(*) from WX_SendList"), 0.0);
+        lines.setValue(1, "FAllMoney", 12);
+        prompt.expect("信息保存成功!");
+        QVERIFY(ServiceSend::save(lines));
+        QCOMPARE(value("select count(*) from WX_SendList where FWXBillID=?", {id}), 2.0);
+        QCOMPARE(value("select sum(FAmount) from WX_SendList"), 2.0);
+        QCOMPARE(DM->QueryValue(status, {id}), QString("已派工"));
+
+        // Settled by type A and fully received: collected.
+        BillSession foot(RepairKinds::foot());
+        foot.load();
+        foot.add();
+        foot.setHeader("FClientID", "c1");
+        QCOMPARE(TakeOver::takeBillAll(foot, RepairKinds::footSources("A"), id), 1);
+        const QString settle = saved(foot, prompt);
+        QCOMPARE(DM->QueryValue(status, {id}), QString("已派工"));
+        DM->ExecSQL("UPDATE WX_FootMain SET FPayMoney=FAllMoney WHERE FBillID=?", {settle});
+        QCOMPARE(DM->QueryValue(status, {id}), QString("已收款"));
     }
 
     // Another workstation quotes the same estimate line while this one saves: the save is

@@ -448,7 +448,10 @@ private slots:
 
         auto other = set.connect();
         BillKind kind = RepairKinds::service();
-        kind.confirmSave = [&other, &estimate](BillSession&) {
+        bool quoted = false;
+        kind.confirmSave = [&other, &estimate, &quoted](BillSession&) {
+            if (quoted) return true;
+            quoted = true;
             other->exec("INSERT INTO WX_ServiceMain(FBillID,FBillCode,FBillDate,FClientID) VALUES('W2','W2','2024-01-02','c1')");
             other->exec("INSERT INTO WX_ServiceItem(FBillID,FListID,FGoodsID,FAmount,FType,FPrizeBillID,FPrizeListID)"
                         " VALUES('W2',1,'svc',3,'客付',?,1)",

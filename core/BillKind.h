@@ -77,6 +77,7 @@ struct BillKind {
 
     // --- hooks, each optional
     std::function<bool(BillSession&)> mayAdd;        // false refuses Add (with its message)
+    std::function<void(BillSession&)> afterAdd;      // a new bill's values that need the database (default warehouse)
     std::function<void(BillSession&)> normalise;     // before the checks: copy header values into lines
     std::function<bool(BillSession&)> confirmSave;   // after the stock check; false abandons the save
     // Inside the save transaction, after header and lines are written: re-checks against

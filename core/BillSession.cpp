@@ -258,6 +258,7 @@ bool BillSession::add()
     openLinesFor(id);
     defaultDiscount = QVariant();
     m_adding = m_editing = true;
+    if (m_kind.afterAdd) m_kind.afterAdd(*this);
     ensureBlankLines();
     emit stateChanged(true);
     emit currentChanged();
@@ -483,7 +484,7 @@ bool BillSession::deleteLine(int set, int row)
 {
     BillLineSet& lines = *m_sets.at(set);
     if (!m_editing || row < 0 || row >= lines.lineCount() || lines.isBlank(row)) return false;
-    if (!Prompt::ask(QStringLiteral("系统信息"), QStringLiteral("是否删除明细记录?"))) return false;
+    if (!Prompt::ask(QStringLiteral("系统信息"), lineKind(set).deleteQuestion)) return false;
     lines.removeLine(row);
     if (lineKind(set).blankLine) lines.ensureBlankLine();
     return true;

@@ -61,6 +61,7 @@ struct CodeEntry {
 struct LineSetKind {
     QString name = QStringLiteral("lines"); // short id: "items", "goods", "charges"
     QString caption;                        // tab title when a bill has several sets
+    QString deleteQuestion = QStringLiteral("是否删除明细记录?"); // asked before a line is deleted
     QString table;                          // "B_BuyList"
     QString billKey = QStringLiteral("FBillID"); // column holding the header's FBillID
     QStringList keys = {QStringLiteral("FBillID"), QStringLiteral("FListID")}; // identify a stored line

@@ -14,17 +14,26 @@ QString nameJoins(const QString& table, QString& fields)
 {
     const Schema& s = Schema::instance();
     QString joins;
+    // Names a line table stores itself (a settlement's lines) come from the line, not the join.
+    auto add = [&](const QString& alias, const QString& name) {
+        if (!s.hasColumn(table, name)) fields += QStringLiteral(",%1.%2").arg(alias, name);
+    };
     if (s.hasColumn(table, QStringLiteral("FGoodsID"))) {
-        fields += QStringLiteral(",B.FGoodsName,B.FSpec");
+        add(QStringLiteral("B"), QStringLiteral("FGoodsName"));
+        add(QStringLiteral("B"), QStringLiteral("FSpec"));
         joins += QStringLiteral(" left join Bs_GoodsInfo B on A.FGoodsID=B.FGoodsID");
     }
     if (s.hasColumn(table, QStringLiteral("FUnitID"))) {
-        fields += QStringLiteral(",C.FChUnitName");
+        add(QStringLiteral("C"), QStringLiteral("FChUnitName"));
         joins += QStringLiteral(" left join Bs_Unit C on A.FUnitID=C.FUnitID");
     }
     if (s.hasColumn(table, QStringLiteral("FColourID"))) {
-        fields += QStringLiteral(",D.FChColourName");
+        add(QStringLiteral("D"), QStringLiteral("FChColourName"));
         joins += QStringLiteral(" left join Bs_Colour D on A.FColourID=D.FColourID");
+    }
+    if (s.hasColumn(table, QStringLiteral("FChargeID"))) {
+        add(QStringLiteral("F"), QStringLiteral("FChargeName"));
+        joins += QStringLiteral(" left join Bs_ChargeInfo F on A.FChargeID=F.FChargeID");
     }
     if (s.hasColumn(table, QStringLiteral("FStockID"))) {
         fields += QStringLiteral(",E.FStockName");
@@ -58,6 +67,7 @@ QList<QSqlRecord> TakeOver::bills(const TakeOverKind& k, const Filter& f)
         sql += QStringLiteral(" and M.FBillDate<?");
         params << f.to.addDays(1).toString(Qt::ISODate);
     }
+    if (!k.sourceCondition.isEmpty()) sql += QStringLiteral(" and (%1)").arg(k.sourceCondition);
     if (byBill && k.openOnly) sql += QStringLiteral(" and abs(%1)>0.000001").arg(k.openExpression);
     sql += QStringLiteral(" order by M.FBillDate,M.FBillCode");
     return DM->OpenSQL(sql, params);
@@ -75,7 +85,11 @@ QList<QSqlRecord> TakeOver::lines(const TakeOverKind& k, const QString& sourceBi
 
 bool TakeOver::take(BillSession& bill, int set, const QSqlRecord& source, bool quiet)
 {
-    const TakeOverKind& k = bill.lineKind(set).takeOver;
+    return take(bill, set, bill.lineKind(set).takeOver, source, quiet);
+}
+
+bool TakeOver::take(BillSession& bill, int set, const TakeOverKind& k, const QSqlRecord& source, bool quiet)
+{
     BillLineSet& lines = bill.lines(set);
     const double open = source.value(QStringLiteral("FOpenAmount")).toDouble();
     if (open <= 0.000001 && !(k.level == TakeOverKind::Level::Bills && open < -0.000001)) {
@@ -111,9 +125,21 @@ bool TakeOver::take(BillSession& bill, int set, const QSqlRecord& source, bool q
 
 int TakeOver::takeBill(BillSession& bill, int set, const QString& sourceBillID)
 {
+    return takeBill(bill, set, bill.lineKind(set).takeOver, sourceBillID);
+}
+
+int TakeOver::takeBill(BillSession& bill, int set, const TakeOverKind& k, const QString& sourceBillID)
+{
     int taken = 0;
-    for (const QSqlRecord& line : lines(bill.lineKind(set).takeOver, sourceBillID))
-        if (take(bill, set, line, true)) ++taken;
+    for (const QSqlRecord& line : lines(k, sourceBillID))
+        if (take(bill, set, k, line, true)) ++taken;
+    return taken;
+}
+
+int TakeOver::takeBillAll(BillSession& bill, const QList<Source>& sources, const QString& sourceBillID)
+{
+    int taken = 0;
+    for (const Source& s : sources) taken += takeBill(bill, s.set, s.kind, sourceBillID);
     return taken;
 }
 

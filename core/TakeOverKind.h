@@ -21,6 +21,8 @@ struct TakeOverKind {
     // What is still open, over the source row (A for lines, M for bills):
     // "A.FAmount-coalesce(A.FReturnAmount,0)".
     QString openExpression;
+    // Only source bills meeting this (over M): "M.FBillType='A'"; empty = all.
+    QString sourceCondition;
     QString openField = QStringLiteral("FAmount"); // the line column that receives the open amount
     // line column <- column of the source row as the picker reads it (the line's columns, the
     // header's FBillCode, FOpenAmount): {"FBuyBillID", "FBillID"}, {"FBuyListID", "FListID"},

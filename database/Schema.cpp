@@ -16,6 +16,7 @@ Schema::Schema()
     declarePurchaseTables(*this);
     declareStockTables(*this);
     declarePrintingTables(*this);
+    declareRepairTables(*this);
 }
 
 const Schema& Schema::instance()

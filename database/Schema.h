@@ -57,7 +57,7 @@ class Schema {
 public:
     // Raised whenever a table or column is added; an account set with a lower
     // version is upgraded by QarvoSetup.
-    static constexpr int kVersion = 9;
+    static constexpr int kVersion = 10;
 
     static const Schema& instance();
 
@@ -85,3 +85,4 @@ void declareMemberTables(Schema& s);
 void declarePurchaseTables(Schema& s);
 void declareStockTables(Schema& s);
 void declarePrintingTables(Schema& s);
+void declareRepairTables(Schema& s);

@@ -138,7 +138,7 @@ TfrmTakeOverPicker::TfrmTakeOverPicker(const TakeOverKind& kind, QWidget* owner)
     connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this](int row) {
         ActionGuard::run([&] {
             if (byBill()) {
-                if (m_target && m_target->isEditing() && row >= 0 && row < m_bills.size()) TakeOver::take(*m_target, m_set, m_bills.at(row));
+                if (m_target && m_target->isEditing() && row >= 0 && row < m_bills.size()) TakeOver::take(*m_target, m_set, m_kind, m_bills.at(row));
                 close();
             } else {
                 act_QuoteExecute();
@@ -208,7 +208,7 @@ void TfrmTakeOverPicker::showLines()
 bool TfrmTakeOverPicker::takeLine(int sourceRow)
 {
     if (!m_target || !m_target->isEditing() || sourceRow < 0 || sourceRow >= m_lines.size()) return false;
-    return TakeOver::take(*m_target, m_set, m_lines.at(sourceRow));
+    return TakeOver::take(*m_target, m_set, m_kind, m_lines.at(sourceRow));
 }
 
 void TfrmTakeOverPicker::act_QuoteExecute()
@@ -221,13 +221,19 @@ void TfrmTakeOverPicker::act_QuoteExecute()
             if (rows.isEmpty() && DBGridEh1->currentSourceRow() >= 0) rows << DBGridEh1->currentSourceRow();
             std::sort(rows.begin(), rows.end());
             for (int r : rows)
-                if (r < m_bills.size()) TakeOver::take(*m_target, m_set, m_bills.at(r), rows.size() > 1);
+                if (r < m_bills.size()) TakeOver::take(*m_target, m_set, m_kind, m_bills.at(r), rows.size() > 1);
         }
         close();
         return;
     }
     const QString id = currentBillID();
+    if (!m_sources.isEmpty()) {
+        // Several sets: a bill with nothing open adds nothing and the picker still closes.
+        if (!id.isEmpty() && m_target && m_target->isEditing()) TakeOver::takeBillAll(*m_target, m_sources, id);
+        close();
+        return;
+    }
     if (id.isEmpty() || m_lines.isEmpty()) return;
-    if (m_target && m_target->isEditing()) TakeOver::takeBill(*m_target, m_set, id);
+    if (m_target && m_target->isEditing()) TakeOver::takeBill(*m_target, m_set, m_kind, id);
     close();
 }

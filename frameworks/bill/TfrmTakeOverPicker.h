@@ -1,4 +1,5 @@
 #pragma once
+#include "core/TakeOver.h"
 #include "core/TakeOverKind.h"
 #include "frameworks/grid/GridColumn.h"
 
@@ -28,6 +29,9 @@ public:
     // The bill and line set that take the chosen lines; the partner filters the bills.
     void setTarget(BillSession* bill, int set);
     void setPartner(const QString& partner) { m_partner = partner; }
+    // A bill whose sets take from one source bill each from its own line table (items,
+    // parts, charges): "选中" takes the open lines of every set; the lines grid shows the first.
+    void setSources(const QList<TakeOver::Source>& sources) { m_sources = sources; }
     QString partner() const { return m_partner; }
     const TakeOverKind& kind() const { return m_kind; }
 
@@ -64,6 +68,7 @@ private:
     QList<QSqlRecord> m_bills;
     QList<QSqlRecord> m_lines;
     QString m_partner;
+    QList<TakeOver::Source> m_sources;
     BillSession* m_target = nullptr;
     int m_set = 0;
     bool m_shown = false;

@@ -1,0 +1,8 @@
+#include "repair/TfrmPrizeBuy.h"
+
+#include "frameworks/WindowRegistry.h"
+#include "repair/RepairKinds.h"
+
+QARVO_REGISTER_WINDOW(TfrmPrizeBuy, "frmPrizeBuy")
+
+TfrmPrizeBuy::TfrmPrizeBuy(QWidget* owner) : TfrmTakeOverPicker(RepairKinds::serviceSources().first().kind, owner) {}

@@ -1,0 +1,137 @@
+#include "repair/TfrmRepairBill.h"
+
+#include "core/DataModule.h"
+#include "core/LookupList.h"
+#include "core/Prompt.h"
+#include "frameworks/ModalWindow.h"
+#include "frameworks/WindowRegistry.h"
+#include "frameworks/bill/TfrmTakeOverPicker.h"
+#include "repair/RepairKinds.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLayout>
+
+namespace {
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+} // namespace
+
+TfrmRepairBill::TfrmRepairBill(const BillWindowDef& def, QWidget* owner) : TfrmAllBillParent(def, owner)
+{
+    act_Audit->setText(QStringLiteral("批打印"));
+    BillSession& bill = session();
+    const bool foot = bill.kind().headerTable.compare(QStringLiteral("WX_FootMain"), Qt::CaseInsensitive) == 0;
+    // The estimate and the repair order show charge names from the charge list.
+    if (!foot)
+        bill.lines(RepairKinds::Charges).setDisplayFields({{"FChargeName", "qryCharge", "FChargeID", "FChargeName"}});
+    grids().at(RepairKinds::Charges)->picker = [this](LineGrid& grid) { pickCharge(grid); };
+    if (foot) {
+        m_typeLabel = new QLabel(lblTitle->parentWidget());
+        m_typeLabel->setObjectName(QStringLiteral("lblBillType"));
+        m_typeLabel->setStyleSheet(QStringLiteral("color: red; font-weight: bold; font-size: 16pt;"));
+        if (QLayout* l = lblTitle->parentWidget()->layout()) l->addWidget(m_typeLabel);
+    }
+    connect(&bill, &BillSession::stateChanged, this, [this](bool editing) {
+        if (editing) m_carsOf = text(session().header(QStringLiteral("FClientID")));
+    });
+}
+
+bool TfrmRepairBill::holdsQuotedLines(const BillSession& bill)
+{
+    for (int s = 0; s < bill.setCount(); ++s) {
+        const BillLineSet& lines = bill.lines(s);
+        for (int r = 0; r < lines.lineCount(); ++r)
+            if (!text(lines.value(r, QStringLiteral("FServiceBillID"))).isEmpty()) return true;
+    }
+    return false;
+}
+
+void TfrmRepairBill::enterCard(const QString& card)
+{
+    if (RepairKinds::enterCard(session(), card)) {
+        m_carsOf = text(session().header(QStringLiteral("FClientID")));
+        showHeader();
+    }
+}
+
+void TfrmRepairBill::ownerLeft()
+{
+    const QString client = text(session().header(QStringLiteral("FClientID")));
+    if (client == m_carsOf) return;
+    m_carsOf = client;
+    RepairKinds::copyCar(session());
+    showHeader();
+}
+
+void TfrmRepairBill::typeLeft()
+{
+    // Lines are priced the same under A and B; the money is worked out again all the same.
+    BillSession& bill = session();
+    for (int s = 0; s < bill.setCount(); ++s)
+        for (int r = 0; r < bill.lines(s).lineCount(); ++r) bill.calcLineMoney(s, r);
+    stateUpdated();
+}
+
+void TfrmRepairBill::stateUpdated()
+{
+    if (!m_typeLabel) return;
+    const QString type = text(session().header(QStringLiteral("FBillType")));
+    m_typeLabel->setText(type.isEmpty() ? QString() : type + QStringLiteral("单"));
+}
+
+void TfrmRepairBill::act_QuoteExecute()
+{
+    BillSession& bill = session();
+    const QString client = text(bill.header(QStringLiteral("FClientID")));
+    if (client.isEmpty()) {
+        Prompt::info(QStringLiteral("请先选择车主!"));
+        if (QWidget* w = headerControl(QStringLiteral("FClientID"))) w->setFocus();
+        return;
+    }
+    QList<TakeOver::Source> sources;
+    if (bill.kind().headerTable.compare(QStringLiteral("WX_FootMain"), Qt::CaseInsensitive) == 0) {
+        const QString type = text(bill.header(QStringLiteral("FBillType")));
+        if (type.isEmpty()) {
+            Prompt::info(QStringLiteral("请先选择单据类型!"));
+            if (QWidget* w = headerControl(QStringLiteral("FBillType"))) w->setFocus();
+            return;
+        }
+        sources = RepairKinds::footSources(type);
+    } else {
+        sources = RepairKinds::serviceSources();
+    }
+    cxBillCode->setFocus();
+    const TakeOverKind& first = sources.first().kind;
+    auto prepare = [this, client, &sources](QWidget* w) {
+        if (auto* picker = qobject_cast<TfrmTakeOverPicker*>(w)) {
+            picker->setPartner(client);
+            picker->setTarget(&session(), sources.first().set);
+            picker->setSources(sources);
+        }
+    };
+    if (!ModalWindow::open(first.pickerClass, this, prepare)) {
+        TfrmTakeOverPicker picker(first, this);
+        prepare(&picker);
+        ModalWindow::run(&picker);
+    }
+    for (int s = 0; s < bill.setCount(); ++s) grids().at(s)->setCurrentSourceRow(bill.lines(s).lineCount() - 1);
+}
+
+// The charge selector hands back one charge; it fills the current line like code entry.
+void TfrmRepairBill::pickCharge(LineGrid& grid)
+{
+    if (!WindowRegistry::find(QStringLiteral("TfrmSelCharge"))) return;
+    DM->SelID.clear();
+    ModalWindow::open(QStringLiteral("TfrmSelCharge"), this);
+    const QString id = DM->SelID;
+    if (id.isEmpty()) return;
+    const QList<QSqlRecord> found = DM->OpenSQL(QStringLiteral("select * from Bs_ChargeInfo where FChargeID=?"), {id});
+    if (found.isEmpty()) return;
+    BillSession& bill = session();
+    int row = grid.currentSourceRow();
+    if (row < 0) row = bill.lines(grid.set()).ensureBlankLine();
+    bill.lineKind(grid.set()).codeEntry.fill(bill, grid.set(), row, found.first());
+    bill.lines(grid.set()).ensureBlankLine();
+    grid.setCurrentSourceRow(bill.lines(grid.set()).lineCount() - 1);
+}

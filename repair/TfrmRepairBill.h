@@ -1,0 +1,28 @@
+#pragma once
+#include "frameworks/bill/TfrmAllBillParent.h"
+
+// The workshop's bill window — estimate, repair order and settlement are one class over
+// their declarations: the member's card and car particulars, the settlement type, the
+// quote pickers over three line sets, and the charge selector.
+class TfrmRepairBill : public TfrmAllBillParent {
+    Q_OBJECT
+public:
+    TfrmRepairBill(const BillWindowDef& def, QWidget* owner = nullptr);
+
+    // "会员卡号：" Enter.
+    void enterCard(const QString& card);
+    // Leaving "车主姓名：": the car particulars follow only a member that changed.
+    void ownerLeft();
+    // Leaving "单据类型：": the label beside the title shows the type.
+    void typeLeft();
+    static bool holdsQuotedLines(const BillSession& bill);
+
+protected:
+    void act_QuoteExecute() override;
+    void stateUpdated() override;
+
+private:
+    void pickCharge(LineGrid& grid);
+    QLabel* m_typeLabel = nullptr;
+    QString m_carsOf; // the member whose particulars the header holds
+};

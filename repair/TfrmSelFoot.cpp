@@ -1,0 +1,8 @@
+#include "repair/TfrmSelFoot.h"
+
+#include "frameworks/WindowRegistry.h"
+#include "repair/RepairKinds.h"
+
+QARVO_REGISTER_WINDOW(TfrmSelFoot, "frmSelFoot")
+
+TfrmSelFoot::TfrmSelFoot(QWidget* owner) : TfrmTakeOverPicker(RepairKinds::footSources(QStringLiteral("B")).first().kind, owner) {}

@@ -35,6 +35,7 @@ QList<BillHeaderField> header(bool foot)
     BillHeaderField owner = BillHeaderField::lookup("cxClientName", "车主姓名：", "FClientID", "qryClientInfo", "FClientID",
                                                     "FClientName", "车主姓名", "TfrmSelClient");
     owner.listCode = "FClientCode";
+    owner.pickerCancelKeeps = true; // cancelling the member selector changes nothing
     owner.onLeave = [](TfrmAllBillParent& w) {
         if (auto* bill = dynamic_cast<TfrmRepairBill*>(&w)) bill->ownerLeft();
     };

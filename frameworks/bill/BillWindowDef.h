@@ -34,6 +34,7 @@ struct BillHeaderField {
     QString listCaption; // title of the drop-down's column: "供货商资料"
     QString listCode;    // Lookup on a keyed list: the code searched beside the shown field
     QString picker;      // selector opened by a double click while editing: "TfrmSelProvider"
+    bool pickerCancelKeeps = false; // closing the selector without a choice keeps the value (else empties it)
     QStringList choices; // Choice
     QString valuesSql;   // Values: one column of distinct texts
     int span = 1;        // cells of the header grid it takes (three to a row)

@@ -385,6 +385,7 @@ void TfrmAllBillParent::pickHeader(const QString& field)
         if (f.field != field || f.picker.isEmpty() || !WindowRegistry::find(f.picker)) continue;
         DM->SelID.clear();
         ModalWindow::open(f.picker, this);
+        if (DM->SelID.isEmpty() && f.pickerCancelKeeps) return;
         m_session->setHeader(f.field, DM->SelID);
         if (f.kind == BillHeaderField::Lookup) DM->reopenLookup(f.list);
         showHeader();

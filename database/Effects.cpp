@@ -50,6 +50,7 @@ const QList<Effect>& Effects::all()
         QList<Effect> l;
         declarePurchaseEffects(l);
         declareMemberEffects(l);
+        declareStockEffects(l);
         return l;
     }();
     return list;

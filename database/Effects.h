@@ -72,3 +72,4 @@ QStringList differences(Database& db, const QList<Effect>& effects = all());
 // Each subsystem declares its effects in one function (database/schema/*Effects.cpp).
 void declarePurchaseEffects(QList<Effect>& list);
 void declareMemberEffects(QList<Effect>& list);
+void declareStockEffects(QList<Effect>& list);

@@ -25,7 +25,8 @@ set(ALLOWED
   "stock/StockGoodsView.h masterdata"
   "stock/StockGoodsView.cpp masterdata"
   "stock/TfrmStockList.h masterdata"
-  "stock/TfrmStockList.cpp masterdata")
+  "stock/TfrmStockList.cpp masterdata"
+  "stock/TfrmStockMoney.cpp masterdata")
 
 set(faults "")
 foreach(folder database core frameworks printing mainwindow masterdata members purchasing sales frontcounter

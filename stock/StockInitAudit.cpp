@@ -18,7 +18,7 @@ bool StockInitAudit::run(BillSession& bill)
     if (DM->CheckRight(QStringLiteral("Stock003"), action, true)) return false;
     const QString id = bill.billID();
     const bool stored = DM->QueryValue("Select coalesce(FAuditing,0) From C_StockInitMain Where FBillID=?", {id}) == QLatin1String("1");
-    const bool on = action == QLatin1String("启用");
+    const bool on = action == QStringLiteral("启用");
     if (on && stored) {
         Prompt::info(QStringLiteral("该单已启用！"));
         return false;

@@ -122,7 +122,7 @@ BillKind StockKinds::lose()
     LineSetKind& lines = k.lineSets.first();
     // 报损 takes stock out (as written); 报溢 turns the signs over.
     lines.stock = {"FStockID", "-FAmount", "-FAmount", "FAmount",
-                   [](const BillSession& bill) { return bill.header("FType").toString() == QLatin1String("报溢") ? -1 : 1; }};
+                   [](const BillSession& bill) { return bill.header("FType").toString() == QStringLiteral("报溢") ? -1 : 1; }};
     return k;
 }
 

@@ -28,7 +28,7 @@ class TestStockBills : public QObject {
     static double stock(const QString& goods, const QString& warehouse, const QString& colour = {})
     {
         return DM->QueryValue("SELECT coalesce(sum(FAmount),0) FROM C_StockMain WHERE FGoodsID=? AND FStockID=? AND coalesce(FColourID,'')=?",
-                              {goods, warehouse, colour})
+                              {goods, warehouse, colour.isNull() ? QString("") : colour})
             .toDouble();
     }
 

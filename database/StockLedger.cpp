@@ -50,7 +50,7 @@ QList<StockLedger::Branch> StockLedger::branches()
         b.date = QStringLiteral("H.FBillDate");
         b.select = QStringLiteral("SELECT %1 AS FBillType, H.FBillID AS FBillID, H.FBillCode AS FBillCode,"
                                   " H.FBillDate AS FBillDate, H.FMakeTime AS FMakeTime, S.FListID AS FListID,"
-                                  " %2 AS FGoodsID, %3 AS FColourID, %4 AS FStockID, %5 * COALESCE(%6,0) AS FQty"
+                                  " %2 AS FGoodsID, %3 AS FColourID, %4 AS FStockID, %5 * COALESCE(%6,0) AS FAmount"
                                   " FROM %7 S JOIN %8 H ON H.FBillID = S.FBillID WHERE (%9)")
                        .arg(literal(billType(e.name)), b.goods, b.colour, b.stock, QString::number(e.sign), e.value,
                             e.source, e.header, e.condition.isEmpty() ? QStringLiteral("1=1") : e.condition);

@@ -18,7 +18,7 @@ QString billType(const QString& effectName);
 
 // One branch per stock effect; its rows are the movements, one per line and direction:
 //   FBillType, FBillID, FBillCode, FBillDate, FMakeTime, FListID, FGoodsID, FColourID,
-//   FStockID, FQty (signed: + into the warehouse, − out of it).
+//   FStockID, FAmount (signed: + into the warehouse, − out of it).
 // `goods`, `colour`, `stock` and `date` are the branch's expressions for those columns, so
 // a caller filters inside each branch, before the union, where the indexes help.
 struct Branch {

@@ -40,7 +40,7 @@ double stockBefore(Database& db, const QString& goodsID, const QString& stockID,
 {
     Params params;
     const QString sql = ledger(goodsID, stockID, {}, day(from), params);
-    return db.scalar(QStringLiteral("SELECT COALESCE(SUM(FQty),0) FROM (%1) L").arg(sql), params).toDouble();
+    return db.scalar(QStringLiteral("SELECT COALESCE(SUM(FAmount),0) FROM (%1) L").arg(sql), params).toDouble();
 }
 
 ProcedureRows Sp_C_StockList(Database& db, const StockListFilter& filter)
@@ -52,8 +52,8 @@ ProcedureRows Sp_C_StockList(Database& db, const StockListFilter& filter)
     out.rows << QVariantList{QStringLiteral("期初结存"), day(filter.from), QString(), 0.0, 0.0, stock};
     Params params;
     const QString sql = ledger(filter.goodsID, filter.stockID, day(filter.from), day(filter.to.addDays(1)), params);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT FBillType, FBillDate, FBillCode, FQty FROM (%1) L"
-                                         " ORDER BY FBillDate, FMakeTime, FBillID, FListID, FQty")
+    QSqlQuery q = db.exec(QStringLiteral("SELECT FBillType, FBillDate, FBillCode, FAmount FROM (%1) L"
+                                         " ORDER BY FBillDate, FMakeTime, FBillID, FListID, FAmount")
                               .arg(sql),
                           params);
     while (q.next()) {
@@ -77,7 +77,7 @@ ProcedureRows Sp_C_StockMoney(Database& db, const StockMoneyFilter& filter)
     // Movements per warehouse, goods item and month up to the end of the last month.
     Params params;
     const QString sql = ledger({}, filter.stockID, {}, day(last.addMonths(1)), params);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT FStockID, FGoodsID, SUBSTR(FBillDate,1,7) AS FMonth, SUM(FQty)"
+    QSqlQuery q = db.exec(QStringLiteral("SELECT FStockID, FGoodsID, SUBSTR(FBillDate,1,7) AS FMonth, SUM(FAmount)"
                                          " FROM (%1) L GROUP BY FStockID, FGoodsID, SUBSTR(FBillDate,1,7)")
                               .arg(sql),
                           params);

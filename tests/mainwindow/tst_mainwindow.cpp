@@ -324,7 +324,7 @@ private slots:
         QTest::newRow("purchase bill") << "采购进货" << "CG-7" << admin << false << "TfrmBuyMain";
         QTest::newRow("settlement needs its query's right") << "结算单" << "JS-1" << QStringList{"WX013"} << true << "";
         QTest::newRow("settlement with the query's right") << "结算单" << "JS-1" << QStringList{"WX014"} << false << "TfrmFootMain";
-        QTest::newRow("unregistered bill window") << "仓库盘点" << "PD-1" << admin << false << "";
+        QTest::newRow("stocktaking bill") << "仓库盘点" << "PD-1" << admin << false << "TfrmStockCheckMain";
     }
 
     void openBill()
@@ -335,7 +335,7 @@ private slots:
         QFETCH(bool, refused);
         QFETCH(QString, window);
         if (modules != QStringList{"*"}) useRole(QStringLiteral("7"), modules);
-        if (WindowRegistry::find("TfrmStockCheckMain") && window.isEmpty() && kind == QLatin1String("仓库盘点"))
+        if (WindowRegistry::find("TfrmStockCheckMain") && window.isEmpty() && kind == QStringLiteral("仓库盘点"))
             QSKIP("the stock-check window exists now");
         ScriptedPrompt prompt;
         if (refused) prompt.expect(QStringLiteral("您没有该窗口的进入权限！"));

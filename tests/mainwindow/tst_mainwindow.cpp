@@ -77,7 +77,7 @@ protected:
 
 void registerProbes()
 {
-    for (const char* cls : {"TfrmBuyMain", "TfrmSellMain", "TfrmFootMain", "TfrmPassEdit"}) {
+    for (const char* cls : {"TfrmBuyMain", "TfrmSellMain", "TfrmFootMain", "TfrmPassEdit", "TfrmStockCheckMain"}) {
         const QString name = QString::fromLatin1(cls);
         WindowRegistry::add({name, name.mid(1), [name](QWidget* owner) -> QWidget* { return new ProbeDialog(name, owner); }});
     }

@@ -78,6 +78,9 @@ struct BillKind {
     // --- hooks, each optional
     std::function<bool(BillSession&)> mayAdd;        // false refuses Add (with its message)
     std::function<void(BillSession&)> afterAdd;      // a new bill's values that need the database (default warehouse)
+    // F7 and the picker button (byCode false), Enter in a code column (byCode true): false
+    // refuses filling a line (with its message), e.g. while a header value the lines copy is missing.
+    std::function<bool(const BillSession&, bool byCode)> mayPick;
     std::function<void(BillSession&)> normalise;     // before the checks: copy header values into lines
     std::function<bool(BillSession&)> confirmSave;   // after the stock check; false abandons the save
     // Inside the save transaction, after header and lines are written: re-checks against

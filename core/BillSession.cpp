@@ -495,7 +495,7 @@ bool BillSession::enterCode(int set, int row, const QString& column, const QStri
     if (!m_editing || text.trimmed().isEmpty()) return false;
     const LineSetKind& k = lineKind(set);
     if (!k.hasCodeEntry()) return false;
-    if (!mayPickGoods(set, row)) return false; // a line taken over keeps its goods
+    if (!mayPickGoods(set, row, true)) return false; // a line taken over keeps its goods
     // The column is given by field or by its caption.
     QString field, caption;
     for (auto it = k.codeEntry.captions.begin(); it != k.codeEntry.captions.end(); ++it)
@@ -528,9 +528,10 @@ void BillSession::fillFromGoods(int set, int row, const QSqlRecord& goods, const
     calcLineMoney(set, row);
 }
 
-bool BillSession::mayPickGoods(int set, int row) const
+bool BillSession::mayPickGoods(int set, int row, bool byCode) const
 {
     if (!m_editing) return false;
+    if (m_kind.mayPick && !m_kind.mayPick(*this, byCode)) return false;
     const QString source = lineKind(set).sourceBillField;
     if (!source.isEmpty() && !isEmpty(m_sets.at(set)->value(row, source))) {
         Prompt::info(QStringLiteral("引用单据记录,不能修改!"));

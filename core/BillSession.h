@@ -70,7 +70,8 @@ public:
     void fillFromGoods(int set, int row, const QSqlRecord& goods, const QVariant& dialogDiscount = {});
     // F7 / the goods name button: false (with a message) on a line taken over from another bill.
     bool mayPickGoods(int row) const { return mayPickGoods(0, row); }
-    bool mayPickGoods(int set, int row) const;
+    // `byCode`: Enter in a code column rather than F7 or the selector button.
+    bool mayPickGoods(int set, int row, bool byCode = false) const;
     // Recomputes a line's money by its set's rule.
     void calcLineMoney(int set, int row);
     // The bill's totals as they would be saved.

@@ -51,6 +51,7 @@ const QList<Effect>& Effects::all()
         declarePurchaseEffects(l);
         declareMemberEffects(l);
         declareRepairEffects(l);
+        declareStockEffects(l);
         return l;
     }();
     return list;

@@ -73,3 +73,4 @@ QStringList differences(Database& db, const QList<Effect>& effects = all());
 void declarePurchaseEffects(QList<Effect>& list);
 void declareMemberEffects(QList<Effect>& list);
 void declareRepairEffects(QList<Effect>& list);
+void declareStockEffects(QList<Effect>& list);

@@ -57,7 +57,7 @@ class Schema {
 public:
     // Raised whenever a table or column is added; an account set with a lower
     // version is upgraded by QarvoSetup.
-    static constexpr int kVersion = 10;
+    static constexpr int kVersion = 11;
 
     static const Schema& instance();
 

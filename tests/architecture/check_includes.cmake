@@ -16,7 +16,17 @@ set(RANK_apps 5)
 # "<file relative to the tree> <folder it may include>": known exceptions.
 set(ALLOWED
   # The member selector maintains members through the member list and dialog.
-  "masterdata/selection/TfrmSelClient.cpp members")
+  "masterdata/selection/TfrmSelClient.cpp members"
+  # The stocktaking bill fills its lines by the stock selector's rule and serves it; the
+  # stock views carry the goods category tree and take a goods item from the goods selector.
+  "stock/StockKinds.cpp masterdata"
+  "stock/TfrmStockCheckMain.h masterdata"
+  "stock/TfrmStockCheckMain.cpp masterdata"
+  "stock/StockGoodsView.h masterdata"
+  "stock/StockGoodsView.cpp masterdata"
+  "stock/TfrmStockList.h masterdata"
+  "stock/TfrmStockList.cpp masterdata"
+  "stock/TfrmStockMoney.cpp masterdata")
 
 set(faults "")
 foreach(folder database core frameworks printing mainwindow masterdata members purchasing sales frontcounter

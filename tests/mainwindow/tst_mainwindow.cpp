@@ -78,7 +78,7 @@ protected:
 
 void registerProbes()
 {
-    for (const char* cls : {"TfrmBuyMain", "TfrmSellMain", "TfrmFootMain", "TfrmPassEdit"}) {
+    for (const char* cls : {"TfrmBuyMain", "TfrmSellMain", "TfrmFootMain", "TfrmPassEdit", "TfrmStockCheckMain"}) {
         const QString name = QString::fromLatin1(cls);
         WindowRegistry::add({name, name.mid(1), [name](QWidget* owner) -> QWidget* { return new ProbeDialog(name, owner); }});
     }
@@ -336,7 +336,7 @@ private slots:
         QTest::newRow("purchase bill") << "采购进货" << "CG-7" << admin << false << "TfrmBuyMain";
         QTest::newRow("settlement needs its query's right") << "结算单" << "JS-1" << QStringList{"WX013"} << true << "";
         QTest::newRow("settlement with the query's right") << "结算单" << "JS-1" << QStringList{"WX014"} << false << "TfrmFootMain";
-        QTest::newRow("unregistered bill window") << "仓库盘点" << "PD-1" << admin << false << "";
+        QTest::newRow("stocktaking bill") << "仓库盘点" << "PD-1" << admin << false << "TfrmStockCheckMain";
     }
 
     void openBill()
@@ -347,7 +347,7 @@ private slots:
         QFETCH(bool, refused);
         QFETCH(QString, window);
         if (modules != QStringList{"*"}) useRole(QStringLiteral("7"), modules);
-        if (WindowRegistry::find("TfrmStockCheckMain") && window.isEmpty() && kind == QLatin1String("仓库盘点"))
+        if (WindowRegistry::find("TfrmStockCheckMain") && window.isEmpty() && kind == QStringLiteral("仓库盘点"))
             QSKIP("the stock-check window exists now");
         ScriptedPrompt prompt;
         if (refused) prompt.expect(QStringLiteral("您没有该窗口的进入权限！"));

@@ -1,0 +1,118 @@
+#include "database/StockProcedures.h"
+
+#include "database/StockLedger.h"
+
+#include <QHash>
+#include <QMap>
+#include <algorithm>
+
+namespace {
+QString day(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// The ledger of one goods item (and warehouse) from `fromDay` up to, not including, `toDay`
+// (either may be empty).
+QString ledger(const QString& goodsID, const QString& stockID, const QString& fromDay, const QString& toDay, Params& params)
+{
+    return StockLedger::sql([&](const StockLedger::Branch& b) {
+        QString f;
+        if (!goodsID.isEmpty()) {
+            f += QStringLiteral(" AND %1 = ?").arg(b.goods);
+            params << goodsID;
+        }
+        if (!stockID.isEmpty()) {
+            f += QStringLiteral(" AND %1 = ?").arg(b.stock);
+            params << stockID;
+        }
+        if (!fromDay.isEmpty()) {
+            f += QStringLiteral(" AND %1 >= ?").arg(b.date);
+            params << fromDay;
+        }
+        if (!toDay.isEmpty()) {
+            f += QStringLiteral(" AND %1 < ?").arg(b.date);
+            params << toDay;
+        }
+        return f;
+    });
+}
+} // namespace
+
+double stockBefore(Database& db, const QString& goodsID, const QString& stockID, const QDate& from)
+{
+    Params params;
+    const QString sql = ledger(goodsID, stockID, {}, day(from), params);
+    return db.scalar(QStringLiteral("SELECT COALESCE(SUM(FAmount),0) FROM (%1) L").arg(sql), params).toDouble();
+}
+
+ProcedureRows Sp_C_StockList(Database& db, const StockListFilter& filter)
+{
+    ProcedureRows out;
+    out.fields = {"FBillType", "FBillDate", "FBillCode", "FInAmount", "FOutAmount", "FStockAmount"};
+    if (!filter.from.isValid() || !filter.to.isValid() || filter.from > filter.to || filter.goodsID.isEmpty()) return out;
+    double stock = stockBefore(db, filter.goodsID, filter.stockID, filter.from);
+    out.rows << QVariantList{QStringLiteral("期初结存"), day(filter.from), QString(), 0.0, 0.0, stock};
+    Params params;
+    const QString sql = ledger(filter.goodsID, filter.stockID, day(filter.from), day(filter.to.addDays(1)), params);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT FBillType, FBillDate, FBillCode, FAmount FROM (%1) L"
+                                         " ORDER BY FBillDate, FMakeTime, FBillID, FListID, FAmount")
+                              .arg(sql),
+                          params);
+    while (q.next()) {
+        const double qty = q.value(3).toDouble();
+        stock += qty;
+        out.rows << QVariantList{q.value(0), q.value(1).toString().left(10), q.value(2), qty > 0 ? qty : 0.0,
+                                 qty < 0 ? -qty : 0.0, stock};
+    }
+    return out;
+}
+
+ProcedureRows Sp_C_StockMoney(Database& db, const StockMoneyFilter& filter)
+{
+    ProcedureRows out;
+    out.fields = {"FMonth", "FStockID", "FStockName", "FStockAmount", "FStockMoney"};
+    if (!filter.fromMonth.isValid() || !filter.toMonth.isValid()) return out;
+    const QDate first(filter.fromMonth.year(), filter.fromMonth.month(), 1);
+    const QDate last(filter.toMonth.year(), filter.toMonth.month(), 1);
+    if (first > last) return out;
+
+    // Movements per warehouse, goods item and month up to the end of the last month.
+    Params params;
+    const QString sql = ledger({}, filter.stockID, {}, day(last.addMonths(1)), params);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT FStockID, FGoodsID, SUBSTR(FBillDate,1,7) AS FMonth, SUM(FAmount)"
+                                         " FROM (%1) L GROUP BY FStockID, FGoodsID, SUBSTR(FBillDate,1,7)")
+                              .arg(sql),
+                          params);
+    struct Move {
+        QString stock, goods, month;
+        double qty;
+    };
+    QList<Move> moves;
+    while (q.next()) moves << Move{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble()};
+    std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.month < b.month; });
+
+    QHash<QString, double> cost;
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT FGoodsID, FCostPrice FROM Bs_GoodsInfo WHERE FProperty = 1")))
+        cost.insert(r.value(0).toString(), r.value(1).toDouble());
+    QHash<QString, QString> names;
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT FStockID, FStockName FROM Bs_StockInfo")))
+        names.insert(r.value(0).toString(), r.value(1).toString());
+
+    QMap<QString, QHash<QString, double>> held; // warehouse -> goods -> quantity
+    int next = 0;
+    for (QDate m = first; m <= last; m = m.addMonths(1)) {
+        const QString month = m.toString(QStringLiteral("yyyy-MM"));
+        for (; next < moves.size() && moves.at(next).month <= month; ++next)
+            held[moves.at(next).stock][moves.at(next).goods] += moves.at(next).qty;
+        QList<QVariantList> rows;
+        for (auto w = held.begin(); w != held.end(); ++w) {
+            double amount = 0, money = 0;
+            for (auto g = w.value().begin(); g != w.value().end(); ++g) {
+                amount += g.value();
+                money += g.value() * cost.value(g.key());
+            }
+            rows << QVariantList{month, w.key(), names.value(w.key()), amount, money};
+        }
+        std::sort(rows.begin(), rows.end(), [](const QVariantList& a, const QVariantList& b) { return a.at(2).toString() < b.at(2).toString(); });
+        out.rows << rows;
+    }
+    return out;
+}

@@ -1,0 +1,84 @@
+#include "frameworks/list/TQueryWindow.h"
+
+#include "core/DataModule.h"
+#include "frameworks/ActionGuard.h"
+#include "frameworks/ToolbarRights.h"
+#include "frameworks/export/ExportGridsToExcel.h"
+#include "frameworks/grid/ColumnSettings.h"
+#include "frameworks/grid/DataGrid.h"
+#include "frameworks/grid/RowSet.h"
+#include "frameworks/list/PrintMenuHook.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+TQueryWindow::TQueryWindow(const QueryWindowDef& def, QWidget* owner) : TfrmAllFormParent(owner), m_def(def)
+{
+    setObjectName(def.windowKey);
+    setWindowTitle(def.caption);
+    resize(def.size);
+
+    auto* body = new QWidget(this);
+    auto* lay = new QVBoxLayout(body);
+    lay->setContentsMargins(0, 0, 0, 0);
+    Panel1 = new QWidget(body);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    filters = new QHBoxLayout(Panel1);
+    filters->setContentsMargins(6, 4, 6, 4);
+    lay->addWidget(Panel1);
+    m_split = new QSplitter(Qt::Horizontal, body);
+    DBGridEh1 = new DataGrid(m_split);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setColumns(def.columns);
+    DBGridEh1->setWindowKey(def.windowKey);
+    DBGridEh1->setSourceModel(qryMain);
+    m_split->addWidget(DBGridEh1);
+    lay->addWidget(m_split, 1);
+    setBody(body);
+
+    pm_printview = new QMenu(this);
+    pm_printview->setObjectName(QStringLiteral("pm_printview"));
+    for (const QString& name : def.actions)
+        if (QAction* a = action(name)) a->setVisible(true);
+    connect(act_Refresh, &QAction::triggered, this, ActionGuard::slot(this, &TQueryWindow::act_RefreshExecute));
+    connect(act_Export, &QAction::triggered, this, ActionGuard::slot(this, &TQueryWindow::act_ExportExecute));
+    connect(act_Print, &QAction::triggered, this, ActionGuard::slot(this, &TQueryWindow::act_PrintExecute));
+}
+
+void TQueryWindow::setSidePanel(QWidget* side)
+{
+    m_split->insertWidget(0, side);
+    m_split->setStretchFactor(0, 0);
+    m_split->setStretchFactor(1, 1);
+    m_split->setSizes({200, width() - 200});
+}
+
+void TQueryWindow::showEvent(QShowEvent* e)
+{
+    TfrmAllFormParent::showEvent(e);
+    if (m_shown) return;
+    m_shown = true;
+    ActionGuard::run([this] {
+        if (!m_def.moduleCode.isEmpty()) ApplyToolbarRights(toolbarActions(), DM->CurRoleID, m_def.moduleCode);
+        LoadGridColumns(DM->CurUserID, m_def.windowKey, DBGridEh1);
+        if (queryOnShow) runQuery();
+    });
+}
+
+void TQueryWindow::act_RefreshExecute() { runQuery(); }
+
+void TQueryWindow::act_ExportExecute()
+{
+    if (!qryMain->isEmpty()) ExportGridsToExcel({DBGridEh1});
+}
+
+void TQueryWindow::act_PrintExecute()
+{
+    if (qryMain->isEmpty()) return;
+    FillPrintMenu(pm_printview, m_def.windowKey, DBGridEh1, windowTitle());
+    if (!pm_printview->isEmpty()) pm_printview->popup(QCursor::pos());
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include "frameworks/grid/GridColumn.h"
+#include "frameworks/list/TfrmAllFormParent.h"
+
+#include <QSize>
+#include <QStringList>
+
+class DataGrid;
+class QHBoxLayout;
+class QMenu;
+class QSplitter;
+
+// A read-only query window: filters above (Panel1), an optional side panel on the left, one
+// grid of rows (sort by title, footer, row colours, column settings under the window key),
+// and the toolbar's "刷新" (runs the last query again), "输出", "打印", "关闭". Heirs put
+// their filters into Panel1 and fill qryMain in runQuery(); the statistics windows are
+// built on it the same way.
+struct QueryWindowDef {
+    QString windowKey; // "frmStock"
+    QString caption;   // "现有库存"
+    QString moduleCode; // toolbar rights
+    QSize size{900, 560};
+    QList<GridColumn> columns;
+    QStringList actions{"act_Refresh", "act_Export", "act_Print"};
+};
+
+class TQueryWindow : public TfrmAllFormParent {
+    Q_OBJECT
+public:
+    explicit TQueryWindow(const QueryWindowDef& def, QWidget* owner = nullptr);
+
+    const QueryWindowDef& def() const { return m_def; }
+    QWidget* Panel1;        // the filters
+    QHBoxLayout* filters;   // Panel1's layout
+    DataGrid* DBGridEh1;
+    QMenu* pm_printview;
+
+    void act_RefreshExecute();
+    void act_ExportExecute();
+    void act_PrintExecute();
+
+protected:
+    // Puts a panel left of the grid (the category tree).
+    void setSidePanel(QWidget* side);
+    // Fills qryMain; called on show (when queryOnShow) and by "刷新".
+    virtual void runQuery() = 0;
+    bool queryOnShow = true;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QueryWindowDef m_def;
+    QSplitter* m_split;
+    bool m_shown = false;
+};

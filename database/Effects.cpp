@@ -50,6 +50,8 @@ const QList<Effect>& Effects::all()
         QList<Effect> l;
         declarePurchaseEffects(l);
         declareMemberEffects(l);
+        declarePaymentEffects(l);
+        declareSalesEffects(l);
         return l;
     }();
     return list;

@@ -72,3 +72,5 @@ QStringList differences(Database& db, const QList<Effect>& effects = all());
 // Each subsystem declares its effects in one function (database/schema/*Effects.cpp).
 void declarePurchaseEffects(QList<Effect>& list);
 void declareMemberEffects(QList<Effect>& list);
+void declarePaymentEffects(QList<Effect>& list);
+void declareSalesEffects(QList<Effect>& list);

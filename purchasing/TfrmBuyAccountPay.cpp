@@ -13,7 +13,7 @@ const bool templateAdded = (DefaultTemplates::add(QStringLiteral("frmBuyAccountP
                                                   [] { return SettlementTemplates::bill(QStringLiteral("供应商")); }),
                             true);
 
-BillWindowDef layout()
+BillWindowDef payDef()
 {
     BillHeaderField provider = BillHeaderField::lookup("cxProviderName", "供 货 商：", "FProviderID", "qryProvider",
                                                        "FProviderID", "FProviderName", "供货商资料", "TfrmSelProvider");
@@ -23,4 +23,4 @@ BillWindowDef layout()
 }
 } // namespace
 
-TfrmBuyAccountPay::TfrmBuyAccountPay(QWidget* owner) : TfrmAccountPay(layout(), PaymentKinds::texts(), owner) {}
+TfrmBuyAccountPay::TfrmBuyAccountPay(QWidget* owner) : TfrmAccountPay(payDef(), PaymentKinds::texts(), owner) {}

@@ -14,7 +14,7 @@ const bool templateAdded = (DefaultTemplates::add(QStringLiteral("frmSellAccount
                                                   [] { return SettlementTemplates::bill(QStringLiteral("车主姓名")); }),
                             true);
 
-BillWindowDef layout()
+BillWindowDef payDef()
 {
     // The member is tied to the bills already in the receipt.
     const auto tied = [](const BillSession& b) { return Settlement::hasLines(b); };
@@ -23,4 +23,4 @@ BillWindowDef layout()
 }
 } // namespace
 
-TfrmSellAccountPay::TfrmSellAccountPay(QWidget* owner) : TfrmAccountPay(layout(), ReceiptKinds::texts(), owner) {}
+TfrmSellAccountPay::TfrmSellAccountPay(QWidget* owner) : TfrmAccountPay(payDef(), ReceiptKinds::texts(), owner) {}

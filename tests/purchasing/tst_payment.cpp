@@ -102,6 +102,7 @@ private slots:
         prompt.expect("付款类型应为：应付款！");
         QVERIFY(!Settlement::calculate(bill, t()));
         bill.setHeader("FPayType", "应付款");
+        bill.setHeader("FBankID", "bk1");
         QVERIFY(Settlement::mayQuote(bill, t()));
 
         QCOMPARE(Settlement::takeBills(bill, t(), rowsOf("p1", {"B1", "B2", "R1"})), 3);

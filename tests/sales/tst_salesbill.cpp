@@ -156,7 +156,8 @@ private slots:
         ScriptedPrompt prompt;
         const QString sale = saveSale(prompt);
         QCOMPARE(stock(), 17.0);
-        const TakeOverKind& k = SalesKinds::sellReturn().lines().takeOver;
+        const BillKind kind = SalesKinds::sellReturn();
+        const TakeOverKind& k = kind.lines().takeOver;
 
         BillSession ret(SalesKinds::sellReturn());
         ret.load();
@@ -205,7 +206,8 @@ private slots:
         prepare();
         ScriptedPrompt prompt;
         const QString sale = saveSale(prompt);
-        const TakeOverKind& k = SalesKinds::sellReturn().lines().takeOver;
+        const BillKind kind = SalesKinds::sellReturn();
+        const TakeOverKind& k = kind.lines().takeOver;
         // Two returns take the same 3 over; the second to save finds only what is left.
         BillSession first(SalesKinds::sellReturn()), second(SalesKinds::sellReturn());
         for (BillSession* b : {&first, &second}) {

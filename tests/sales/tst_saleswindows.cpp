@@ -93,7 +93,9 @@ private slots:
         QCOMPARE(w.session().header("FAllMoney").toDouble(), 100.0);
         // With lines the type and the member are locked; the card number is refused.
         QVERIFY(!type->isEnabled());
-        QVERIFY(!w.headerControl("FClientID")->isEnabled());
+        auto* member = w.headerControl("FClientID");
+        auto* search = qobject_cast<QLineEdit*>(member);
+        QVERIFY(search ? search->isReadOnly() : !member->isEnabled());
         prompt.expect("已有收款明细，不能更改会员！");
         enterCard(w, "A100");
 

@@ -534,7 +534,7 @@ bool BillSession::mayPickGoods(int set, int row, bool byCode) const
     if (m_kind.mayPick && !m_kind.mayPick(*this, byCode)) return false;
     const QString source = lineKind(set).sourceBillField;
     if (!source.isEmpty() && !isEmpty(m_sets.at(set)->value(row, source))) {
-        Prompt::info(QStringLiteral("引用单据记录,不能修改!"));
+        Prompt::info(lineKind(set).sourceMessage);
         return false;
     }
     return true;

@@ -83,6 +83,7 @@ struct LineSetKind {
     LineStock stock;
     CodeEntry codeEntry;
     QString sourceBillField;                // a line taken over from another bill keeps its goods
+    QString sourceMessage = QStringLiteral("引用单据记录,不能修改!"); // ... and says so
     TakeOverKind takeOver;                  // empty source = no take-over
 
     bool hasCodeEntry() const { return !codeEntry.table.isEmpty(); }

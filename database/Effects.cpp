@@ -52,6 +52,8 @@ const QList<Effect>& Effects::all()
         declareMemberEffects(l);
         declareRepairEffects(l);
         declareStockEffects(l);
+        declarePaymentEffects(l);
+        declareSalesEffects(l);
         return l;
     }();
     return list;

@@ -74,3 +74,5 @@ void declarePurchaseEffects(QList<Effect>& list);
 void declareMemberEffects(QList<Effect>& list);
 void declareRepairEffects(QList<Effect>& list);
 void declareStockEffects(QList<Effect>& list);
+void declarePaymentEffects(QList<Effect>& list);
+void declareSalesEffects(QList<Effect>& list);

@@ -50,6 +50,23 @@ const QList<Reference>& References::all()
         {"Bs_Employee", "FName", "B_BuyMain", "FUserName", "采购单", {}},
         {"Bs_Employee", "FName", "B_ReturnMain", "FUserName", "采购退货单", {}},
         {"Bs_Employee", "FName", "B_AccountPay", "FUserName", "付款单", {}},
+
+        // Sales.
+        {"Bs_BankInfo", "FBankID", "S_AccountPay", "FBankID", "收款单", {}},
+        {"Bs_GoodsInfo", "FGoodsID", "S_SellList", "FGoodsID", "销售单", {}},
+        {"Bs_GoodsInfo", "FGoodsID", "S_ReturnList", "FGoodsID", "销售退货单", {}},
+        {"Bs_StockInfo", "FStockID", "S_SellList", "FStockID", "销售单", {}},
+        {"Bs_StockInfo", "FStockID", "S_ReturnList", "FStockID", "销售退货单", {}},
+        {"Bs_Unit", "FUnitID", "S_SellList", "FUnitID", "销售单", {}},
+        {"Bs_Unit", "FUnitID", "S_ReturnList", "FUnitID", "销售退货单", {}},
+        {"Bs_Colour", "FColourID", "S_SellList", "FColourID", "销售单", {}},
+        {"Bs_Colour", "FColourID", "S_ReturnList", "FColourID", "销售退货单", {}},
+        {"Bs_Employee", "FEmployeeID", "S_SellMain", "FUserName", "销售单", {}, "FName"},
+        {"Bs_Employee", "FEmployeeID", "S_ReturnMain", "FUserName", "销售退货单", {}, "FName"},
+        {"Bs_Employee", "FEmployeeID", "S_AccountPay", "FUserName", "收款单", {}, "FName"},
+        {"Bs_Employee", "FName", "S_SellMain", "FUserName", "销售单", {}},
+        {"Bs_Employee", "FName", "S_ReturnMain", "FUserName", "销售退货单", {}},
+        {"Bs_Employee", "FName", "S_AccountPay", "FUserName", "收款单", {}},
     };
     return refs;
 }

@@ -14,6 +14,7 @@ Schema::Schema()
     declarePartnerTables(*this);
     declareMemberTables(*this);
     declarePurchaseTables(*this);
+    declareSalesTables(*this);
     declareStockTables(*this);
     declarePrintingTables(*this);
     declareRepairTables(*this);

@@ -57,7 +57,7 @@ class Schema {
 public:
     // Raised whenever a table or column is added; an account set with a lower
     // version is upgraded by QarvoSetup.
-    static constexpr int kVersion = 11;
+    static constexpr int kVersion = 12;
 
     static const Schema& instance();
 
@@ -83,6 +83,7 @@ void declareMasterTables(Schema& s);
 void declarePartnerTables(Schema& s);
 void declareMemberTables(Schema& s);
 void declarePurchaseTables(Schema& s);
+void declareSalesTables(Schema& s);
 void declareStockTables(Schema& s);
 void declarePrintingTables(Schema& s);
 void declareRepairTables(Schema& s);

@@ -1,4 +1,5 @@
 #include "database/Effects.h"
+#include "database/schema/SettlementEffects.h"
 
 void declarePurchaseEffects(QList<Effect>& list)
 {
@@ -18,4 +19,15 @@ void declarePurchaseEffects(QList<Effect>& list)
     returned.targetColumn = "FReturnAmount";
     returned.value = "S.FAmount";
     list << returned;
+}
+
+void declarePaymentEffects(QList<Effect>& list)
+{
+    // What payments settled on purchases, returns, the offset part of prepayments and the
+    // provider's opening payable.
+    list << settledBy("pay_buy", "B_AccountPayList", "B_AccountPay", "FBuyBillID", "采购进货", "B_BuyMain", "FBillID", 1)
+         << settledBy("pay_return", "B_AccountPayList", "B_AccountPay", "FBuyBillID", "采购退货", "B_ReturnMain", "FBillID", -1)
+         << settledBy("pay_prepay", "B_AccountPayList", "B_AccountPay", "FBuyBillID", "预付款", "B_AccountPay", "FBillID", -1)
+         << settledBy("pay_opening", "B_AccountPayList", "B_AccountPay", "FBuyBillID", "期初应付", "Bs_ProviderInfo",
+                      "FProviderID", 1);
 }

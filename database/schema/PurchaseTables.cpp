@@ -24,14 +24,14 @@ void declarePurchaseTables(Schema& s)
     auto header = [](const QList<ColumnDef>& extra) { return billHeader() + extra; };
 
     s.add({"B_BuyMain", header({key("FProviderID"), real("FPayMoney", "0")}), {"FBillID"},
-           {{{"FBillCode"}, true}, {{"FBillDate"}, false}}});
+           {{{"FBillCode"}, true}, {{"FBillDate"}, false}, {{"FProviderID"}, false}}});
     s.add({"B_BuyList",
            goodsLine() + QList<ColumnDef>{real("FReturnAmount", "0"), key("FSellBillID"), integer("FSellListID"),
                                           text("FRemark", 200)},
            {"FBillID", "FListID"}, {{{"FGoodsID"}, false}}});
 
     s.add({"B_ReturnMain", header({key("FProviderID"), real("FPayMoney", "0")}), {"FBillID"},
-           {{{"FBillCode"}, true}, {{"FBillDate"}, false}}});
+           {{{"FBillCode"}, true}, {{"FBillDate"}, false}, {{"FProviderID"}, false}}});
     s.add({"B_ReturnList",
            goodsLine() + QList<ColumnDef>{key("FBuyBillID"), integer("FBuyListID"), text("FBuyBillCode", 20),
                                           text("FRemark", 200)},
@@ -39,7 +39,7 @@ void declarePurchaseTables(Schema& s)
 
     s.add({"B_AccountPay",
            header({key("FProviderID"), text("FPayType", 50), key("FBankID"), real("FPayMoney", "0")}), {"FBillID"},
-           {{{"FBillCode"}, true}, {{"FBillDate"}, false}}});
+           {{{"FBillCode"}, true}, {{"FBillDate"}, false}, {{"FProviderID"}, false}}});
     s.add({"B_AccountPayList",
            {key("FBillID"), integer("FListID"), text("FBillType", 20), key("FBuyBillID"), text("FBuyBillCode", 20),
             date("FBuyBillDate"), real("FAllMoney", "0"), real("FPayMoney", "0"), real("FUnPayMoney", "0"),

@@ -360,6 +360,7 @@ void TfrmAllBillParent::act_QuoteExecute()
     const TakeOverKind& k = m_session->lineKind(set).takeOver;
     const QString partner = k.partnerField.isEmpty() ? QString() : text(m_session->header(k.partnerField)).trimmed();
     if (!k.partnerField.isEmpty() && partner.isEmpty()) {
+        if (QWidget* w = headerControl(k.partnerField)) w->setFocus();
         Prompt::info(k.partnerMessage);
         return;
     }

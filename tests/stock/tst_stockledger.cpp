@@ -86,7 +86,9 @@ private slots:
     {
         TestAccountSet set;
         demoShop(set);
-        const QString goods = DM->QueryValue("SELECT min(FGoodsID) FROM Bs_GoodsInfo WHERE FProperty=1");
+        // The goods the demo purchase of today bought (by its code).
+        const QString goods = DM->QueryValue(
+            "SELECT FGoodsID FROM Bs_GoodsInfo WHERE FGoodsCode=(SELECT min(FGoodsCode) FROM Bs_GoodsInfo WHERE FProperty=1)");
         // The purchase dated today counts in a period that ends today, not in one that ends yesterday.
         const auto last = [&](const QDate& to) {
             return Sp_C_StockList(DM->AdoConn(), {today().addDays(-1), to, goods, {}}).rows.last().at(5).toDouble();

@@ -39,7 +39,9 @@ const UnPay::SideDef& UnPay::side(Side s)
         SideDef d{"S_AccountPay", "S_AccountPayList", "FSellBillID", "FClientID", {}};
         d.sources << source("批发销售", "S_SellMain", "FClientID", 1)
                   << source("批发退货", "S_ReturnMain", "FClientID", -1)
-                  << source("预收款", "S_AccountPay", "FClientID", -1, "A.FPayType='预收款'");
+                  << source("预收款", "S_AccountPay", "FClientID", -1, "A.FPayType='预收款'")
+                  // Repair settlements, type A and B alike, are what a member owes for the work.
+                  << source("结算单", "WX_FootMain", "FClientID", 1);
         return d;
     }();
     return s == Side::Purchase ? purchase : sales;

@@ -21,5 +21,6 @@ void declareSalesEffects(QList<Effect>& list)
     // What receipts settled on sales, returns and the offset part of advance receipts.
     list << settledBy("recv_sell", "S_AccountPayList", "S_AccountPay", "FSellBillID", "批发销售", "S_SellMain", "FBillID", 1)
          << settledBy("recv_return", "S_AccountPayList", "S_AccountPay", "FSellBillID", "批发退货", "S_ReturnMain", "FBillID", -1)
-         << settledBy("recv_advance", "S_AccountPayList", "S_AccountPay", "FSellBillID", "预收款", "S_AccountPay", "FBillID", -1);
+         << settledBy("recv_advance", "S_AccountPayList", "S_AccountPay", "FSellBillID", "预收款", "S_AccountPay", "FBillID", -1)
+         << settledBy("recv_foot", "S_AccountPayList", "S_AccountPay", "FSellBillID", "结算单", "WX_FootMain", "FBillID", 1);
 }

@@ -113,6 +113,29 @@ private slots:
         keptValuesAgree();
     }
 
+    // A repair settlement is owed like a sale: listed open, settled by a receipt, kept paid.
+    void settlementsAreReceived()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        DM->ExecSQL("INSERT INTO WX_FootMain(FBillID,FBillCode,FBillDate,FClientID,FAllMoney,FBillType)"
+                    " VALUES('J1','J1','2026-01-12','c1',600,'A')");
+        const QList<QSqlRecord> open = rowsOf("c1", {"J1"});
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open.first().value("FBillType").toString(), QString("结算单"));
+        QCOMPARE(open.first().value("FUnPayMoney").toDouble(), 600.0);
+        BillSession bill(ReceiptKinds::receipt());
+        start(bill);
+        Settlement::takeBills(bill, t(), open);
+        QVERIFY(Settlement::calculate(bill, t()));
+        prompt.expect("信息保存成功!");
+        QVERIFY(bill.save());
+        QCOMPARE(paid("WX_FootMain", "J1"), 600.0);
+        QVERIFY(rowsOf("c1", {"J1"}).isEmpty());
+        keptValuesAgree();
+    }
+
     void receiptTexts()
     {
         TestAccountSet set;

@@ -1,5 +1,7 @@
 #include "database/StockProcedures.h"
 
+#include <QSet>
+
 #include "database/StockLedger.h"
 
 #include <QHash>
@@ -74,9 +76,10 @@ ProcedureRows Sp_C_StockMoney(Database& db, const StockMoneyFilter& filter)
     const QDate last(filter.toMonth.year(), filter.toMonth.month(), 1);
     if (first > last) return out;
 
-    // Movements per warehouse, goods item and month up to the end of the last month.
+    // The kept stock is the stock now; each month-end is found by taking back the movements
+    // after it. Only the movements since the first month are read, not the whole ledger.
     Params params;
-    const QString sql = ledger({}, filter.stockID, {}, day(last.addMonths(1)), params);
+    const QString sql = ledger({}, filter.stockID, day(first), {}, params);
     QSqlQuery q = db.exec(QStringLiteral("SELECT FStockID, FGoodsID, SUBSTR(FBillDate,1,7) AS FMonth, SUM(FAmount)"
                                          " FROM (%1) L GROUP BY FStockID, FGoodsID, SUBSTR(FBillDate,1,7)")
                               .arg(sql),
@@ -87,7 +90,8 @@ ProcedureRows Sp_C_StockMoney(Database& db, const StockMoneyFilter& filter)
     };
     QList<Move> moves;
     while (q.next()) moves << Move{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble()};
-    std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.month < b.month; });
+    // Latest first: they are taken back in that order.
+    std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.month > b.month; });
 
     QHash<QString, double> cost;
     for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT FGoodsID, FCostPrice FROM Bs_GoodsInfo WHERE FProperty = 1")))
@@ -96,12 +100,24 @@ ProcedureRows Sp_C_StockMoney(Database& db, const StockMoneyFilter& filter)
     for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT FStockID, FStockName FROM Bs_StockInfo")))
         names.insert(r.value(0).toString(), r.value(1).toString());
 
-    QMap<QString, QHash<QString, double>> held; // warehouse -> goods -> quantity
+    QMap<QString, QHash<QString, double>> held; // warehouse -> goods -> quantity, now
+    Params nowParams;
+    QString now = QStringLiteral("SELECT FStockID, FGoodsID, SUM(FAmount) FROM C_StockMain");
+    if (!filter.stockID.isEmpty()) {
+        now += QStringLiteral(" WHERE FStockID=?");
+        nowParams << filter.stockID;
+    }
+    for (const QSqlRecord& r : db.rows(now + QStringLiteral(" GROUP BY FStockID, FGoodsID"), nowParams))
+        held[r.value(0).toString()][r.value(1).toString()] += r.value(2).toDouble();
+
+    QList<QList<QVariantList>> months; // latest first
     int next = 0;
-    for (QDate m = first; m <= last; m = m.addMonths(1)) {
+    for (QDate m = last; m >= first; m = m.addMonths(-1)) {
         const QString month = m.toString(QStringLiteral("yyyy-MM"));
-        for (; next < moves.size() && moves.at(next).month <= month; ++next)
-            held[moves.at(next).stock][moves.at(next).goods] += moves.at(next).qty;
+        QSet<QString> moved; // warehouses with a movement in this month or before it within the period
+        for (; next < moves.size() && moves.at(next).month > month; ++next)
+            held[moves.at(next).stock][moves.at(next).goods] -= moves.at(next).qty;
+        for (int k = next; k < moves.size(); ++k) moved.insert(moves.at(k).stock);
         QList<QVariantList> rows;
         for (auto w = held.begin(); w != held.end(); ++w) {
             double amount = 0, money = 0;
@@ -109,10 +125,13 @@ ProcedureRows Sp_C_StockMoney(Database& db, const StockMoneyFilter& filter)
                 amount += g.value();
                 money += g.value() * cost.value(g.key());
             }
+            // A warehouse is listed once it holds stock or has moved goods by that month.
+            if (qAbs(amount) < 1e-9 && !moved.contains(w.key())) continue;
             rows << QVariantList{month, w.key(), names.value(w.key()), amount, money};
         }
         std::sort(rows.begin(), rows.end(), [](const QVariantList& a, const QVariantList& b) { return a.at(2).toString() < b.at(2).toString(); });
-        out.rows << rows;
+        months.prepend(rows);
     }
+    for (const QList<QVariantList>& rows : months) out.rows << rows;
     return out;
 }

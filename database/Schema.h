@@ -51,6 +51,19 @@ inline ColumnDef identity(const QString& n) { return {n, ColType::Identity, 0, {
 inline ColumnDef blob(const QString& n) { return {n, ColType::Blob, 0, {}}; }
 // Keys of master rows and bills: text of 20 everywhere they are used.
 inline ColumnDef key(const QString& n) { return {n, ColType::Text, 20, {}}; }
+// Header columns every bill kind has.
+inline QList<ColumnDef> billHeader()
+{
+    return {key("FBillID"), text("FBillCode", 20), date("FBillDate"), moment("FMakeTime"), text("FUserName", 100),
+            real("FAllMoney", "0"), text("FRemark", 200)};
+}
+// Line columns of goods bills.
+inline QList<ColumnDef> goodsLine()
+{
+    return {key("FBillID"), integer("FListID"), key("FGoodsID"), text("FGoodsCode", 20), text("FBarCode", 20),
+            key("FUnitID"), key("FColourID"), key("FStockID"), real("FAmount", "0"), real("FPrice", "0"),
+            real("FDiscount"), real("FAllMoney", "0")};
+}
 } // namespace col
 
 class Schema {

@@ -2,23 +2,6 @@
 
 using namespace col;
 
-namespace {
-// Header columns every bill kind has.
-QList<ColumnDef> billHeader()
-{
-    return {key("FBillID"), text("FBillCode", 20), date("FBillDate"), moment("FMakeTime"), text("FUserName", 100),
-            real("FAllMoney", "0"), text("FRemark", 200)};
-}
-
-// Line columns of goods bills.
-QList<ColumnDef> goodsLine()
-{
-    return {key("FBillID"), integer("FListID"), key("FGoodsID"), text("FGoodsCode", 20), text("FBarCode", 20),
-            key("FUnitID"), key("FColourID"), key("FStockID"), real("FAmount", "0"), real("FPrice", "0"),
-            real("FDiscount"), real("FAllMoney", "0")};
-}
-} // namespace
-
 void declarePurchaseTables(Schema& s)
 {
     auto header = [](const QList<ColumnDef>& extra) { return billHeader() + extra; };

@@ -18,6 +18,8 @@ Schema::Schema()
     declareStockTables(*this);
     declarePrintingTables(*this);
     declareRepairTables(*this);
+    declareFrontCounterTables(*this);
+    declarePromotionTables(*this);
 }
 
 const Schema& Schema::instance()

@@ -245,6 +245,30 @@ bool BillSession::stockRefuses(const QString& mode)
     return DM->CheckUnStockAmount(lines, first->stock.fields, m_kind.windowKey, mode, stockSign(*first, mode), billID());
 }
 
+QList<StockGuard::Key> BillSession::stockKeys()
+{
+    QList<StockGuard::Key> keys;
+    if (DM->AllowNegativeStock) return keys;
+    for (int i = 0; i < setCount(); ++i) {
+        const LineSetKind& k = lineKind(i);
+        if (!k.stock.moves()) continue;
+        const QStringList fields = k.stock.fields.split(';');
+        const BillLineSet& lines = *m_sets.at(i);
+        for (int r = 0; r < lines.lineCount(); ++r)
+            for (const QString& f : fields)
+                keys << StockGuard::Key{lines.value(r, "FGoodsID").toString(), lines.value(r, "FColourID").toString(),
+                                        lines.value(r, f).toString()};
+        if (m_adding) continue;
+        for (const QString& f : fields)
+            for (const QSqlRecord& r : DM->AdoConn().rows(
+                     QStringLiteral("SELECT FGoodsID,coalesce(FColourID,''),coalesce(%1,'') FROM %2 WHERE %3=?")
+                         .arg(f, k.table, k.billKey),
+                     {billID()}))
+                keys << StockGuard::Key{r.value(0).toString(), r.value(1).toString(), r.value(2).toString()};
+    }
+    return keys;
+}
+
 bool BillSession::add()
 {
     if (m_editing) return false;
@@ -286,15 +310,26 @@ bool BillSession::remove()
     if (!Prompt::ask(QStringLiteral("系统信息"), QStringLiteral("是否删除当前单据?"))) return false;
     const QString id = billID();
     Database& db = DM->AdoConn();
+    bool shortInside = false;
     try {
         Database::Transaction tx(db);
+        const StockGuard stock(db, stockKeys());
         for (auto& s : m_sets) {
             s->removeAll();
             s->save();
         }
         db.exec(QStringLiteral("DELETE FROM %1 WHERE FBillID=?").arg(headerTableName()), {id});
+        if (stock.wentNegative()) {
+            shortInside = true;
+            throw DbError(QStringLiteral("refused"));
+        }
         tx.commit();
     } catch (const DbError&) {
+        if (shortInside) {
+            openLines();
+            if (!stockRefuses(QStringLiteral("delete"))) Prompt::info(QStringLiteral("操作中断，导致负库存！"));
+            return false;
+        }
         Prompt::info(QStringLiteral("删除单据失败!"), Prompt::Warning);
         openLines();
         return false;
@@ -407,14 +442,19 @@ bool BillSession::save()
     removeBlankLines();
     sumBillMoney();
     Database& db = DM->AdoConn();
-    bool refusedInside = false;
+    bool refusedInside = false, shortInside = false;
     try {
         Database::Transaction tx(db);
+        const StockGuard stock(db, stockKeys());
         writeHeader(db);
         for (auto& s : m_sets) s->save();
         bool ok = true;
         for (int i = 0; i < setCount() && ok; ++i) ok = TakeOver::withinOpen(*this, i);
         if (ok && m_kind.inTransaction) ok = m_kind.inTransaction(*this);
+        if (ok && stock.wentNegative()) {
+            shortInside = true;
+            ok = false;
+        }
         if (!ok) {
             refusedInside = true;
             throw DbError(QStringLiteral("refused"));
@@ -424,6 +464,8 @@ bool BillSession::save()
         // Nothing was stored and nothing is marked stored: the bill stays in edit state with
         // its blank lines back, and a second save sends the same header and lines again.
         ensureBlankLines();
+        // Another workstation took the stock after the check: the check, run again, shows it.
+        if (shortInside && !stockRefuses(QStringLiteral("save"))) Prompt::info(QStringLiteral("操作中断，导致负库存！"));
         if (refusedInside) return false;
         // Another workstation may have stored the same number meanwhile.
         if (DM->QueryValue(QStringLiteral("select count(*) from %1 where FBillCode=? and FBillID<>?").arg(headerTableName()),

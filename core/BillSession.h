@@ -1,4 +1,5 @@
 #pragma once
+#include "core/StockGuard.h"
 #include "core/BillKind.h"
 #include "core/BillLineSet.h"
 #include "core/GoodsPick.h"
@@ -105,6 +106,8 @@ private:
     bool runCheck(const SaveCheck& c);
     bool lineChecks();
     bool stockRefuses(const QString& mode);
+    // The stock rows the bill's lines touch, as stored and as edited (for StockGuard).
+    QList<StockGuard::Key> stockKeys();
     QString stockSign(const LineSetKind& k, const QString& mode) const;
     void openLines();
     void openLinesFor(const QString& billID);

@@ -196,7 +196,13 @@ void Database::begin()
 {
     if (m_depth == 0) {
         m_failed = false;
-        if (!handle().transaction()) throw DbError(handle().lastError().text(), QStringLiteral("BEGIN"));
+        if (m_dialect.isSQLite()) {
+            // Take the write lock at once: a deferred transaction that reads first cannot wait
+            // for another workstation's write later and fails with "database is locked".
+            exec(QStringLiteral("BEGIN IMMEDIATE"));
+        } else if (!handle().transaction()) {
+            throw DbError(handle().lastError().text(), QStringLiteral("BEGIN"));
+        }
     }
     ++m_depth;
 }

@@ -188,12 +188,16 @@ void createShop(int goods, int members)
 const char* opName(Op op)
 {
     static const char* names[] = {"buy", "buyReturn", "sell", "sellReturn", "receipt", "payment", "move", "lose",
-                                  "edit", "delete"};
+                                  "edit", "delete", "sellScarce", "buyScarce"};
     return names[int(op)];
 }
 
-Op randomOp(QRandomGenerator& rng)
+Op randomOp(QRandomGenerator& rng, bool scarce)
 {
+    if (scarce) {
+        const int r = rng.bounded(20);
+        return r < 14 ? Op::SellScarce : r < 16 ? Op::BuyScarce : randomOp(rng, false);
+    }
     // Weighted towards the everyday bills.
     static const Op weights[] = {Op::Buy, Op::Buy, Op::Sell, Op::Sell, Op::Sell, Op::BuyReturn, Op::SellReturn,
                                  Op::Receipt, Op::Payment, Op::Move, Op::Lose, Op::EditLast, Op::DeleteLast};
@@ -217,6 +221,18 @@ bool run(Op op, QRandomGenerator& rng)
         return stockBill(StockKinds::lose(), {{"FType", rng.bounded(2) ? QStringLiteral("报损") : QStringLiteral("报溢")}}, rng);
     case Op::EditLast: return editOne(rng);
     case Op::DeleteLast: return deleteOne(rng);
+    case Op::SellScarce:
+    case Op::BuyScarce: {
+        const bool sell = op == Op::SellScarce;
+        BillSession bill(sell ? SalesKinds::sell() : PurchaseKinds::buy());
+        bill.load();
+        if (!bill.add()) return false;
+        bill.setHeader(sell ? "FClientID" : "FProviderID", sell ? pick(rng, members) : QStringLiteral("p1"));
+        addLine(bill, QStringLiteral("0001"), sell ? 1 : 2);
+        if (bill.save()) return true;
+        bill.cancel();
+        return false;
+    }
     case Op::Count: break;
     }
     return false;

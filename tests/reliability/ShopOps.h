@@ -28,13 +28,16 @@ public:
 // that sales find stock. `goods` goods, `members` members.
 void createShop(int goods = 6, int members = 4);
 
-enum class Op { Buy, BuyReturn, Sell, SellReturn, Receipt, Payment, Move, Lose, EditLast, DeleteLast, Count };
+enum class Op { Buy, BuyReturn, Sell, SellReturn, Receipt, Payment, Move, Lose, EditLast, DeleteLast, SellScarce, BuyScarce,
+                Count };
 const char* opName(Op op);
 
 // Runs one operation with random choices; true when a bill was stored (refusals by the
 // shop's rules return false and are counted by the prompt).
 bool run(Op op, QRandomGenerator& rng);
-Op randomOp(QRandomGenerator& rng);
+// `scarce`: most operations sell the first goods one by one and few buy it, so that the
+// workstations compete for its last units.
+Op randomOp(QRandomGenerator& rng, bool scarce = false);
 
 // Structural soundness of the stored bills: one text line per fault (headers without lines
 // where a kind needs lines, lines without a header, negative stock when it is not allowed).

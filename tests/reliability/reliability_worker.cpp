@@ -1,6 +1,6 @@
 // A workstation for the reliability tests: opens an account set, logs in as admin and saves
 // random bills through the bill routines.
-//   reliability_worker --sqlite FILE | --pg CONNINFO  [--seconds N] [--seed S] [--loop]
+//   reliability_worker --sqlite FILE | --pg CONNINFO  [--seconds N] [--seed S] [--loop] [--scarce]
 // --loop prints "saved" after every stored bill and runs until killed; otherwise it runs for
 // N seconds and prints one line: "attempts saves failures" followed by the failure texts.
 #include "core/DataModule.h"
@@ -40,6 +40,7 @@ int main(int argc, char** argv)
     ShopOps::CountingPrompt prompt;
     QRandomGenerator rng(arg("--seed").toUInt());
     const bool loop = args.contains("--loop");
+    const bool scarce = args.contains("--scarce");
     const qint64 ms = arg("--seconds").toDouble() * 1000;
     QElapsedTimer t;
     t.start();
@@ -48,7 +49,7 @@ int main(int argc, char** argv)
         ++attempts;
         bool ok = false;
         try {
-            ok = ShopOps::run(ShopOps::randomOp(rng), rng);
+            ok = ShopOps::run(ShopOps::randomOp(rng, scarce), rng);
         } catch (const DbError& e) {
             ++prompt.shown[QStringLiteral("DbError: ") + e.message()];
         }

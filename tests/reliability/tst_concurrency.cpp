@@ -8,7 +8,8 @@
 #include <QTest>
 
 // Several workstations (processes with their own connection and data module) save purchases,
-// sales, returns, receipts, payments and stock bills on the same goods and members at once.
+// sales, returns, receipts, payments and stock bills on the same goods and members at once,
+// most of them selling the last units of one goods.
 // Afterwards: no bill partial, no stock below zero, every kept value equal to a rebuild, and no
 // save failed for another reason than a rule of the shop. PostgreSQL runs 8 workstations,
 // SQLite 2. QARVO_LONG_TESTS=1 runs them for a minute instead of a few seconds.
@@ -36,7 +37,7 @@ private slots:
         for (int s = 0; s < stations; ++s) {
             auto* w = new QProcess(this);
             w->start(QStringLiteral(RELIABILITY_WORKER),
-                     target + QStringList{"--seconds", QString::number(seconds), "--seed", QString::number(500 + s)});
+                     target + QStringList{"--scarce", "--seconds", QString::number(seconds), "--seed", QString::number(500 + s)});
             workers << w;
         }
         int attempts = 0, saves = 0;

@@ -437,8 +437,8 @@ private slots:
                                DM->QueryValue("SELECT FSellMoney FROM Bs_ClientInfo WHERE FClientID='c1'")};
         };
         const QStringList before = values();
-        DM->ExecSQL("INSERT INTO S_PosMain(FBillID,FBillCode,FBillDate,FMakeTime,FClientID,FStockID,FAllMoney,FCardMoney,FCashMoney)"
-                    " VALUES('X1','X1',?,?,'c1','s1',60,60,0)",
+        DM->ExecSQL("INSERT INTO S_PosMain(FBillID,FBillCode,FBillDate,FMakeTime,FClientID,FStockID,FAllMoney,FCardMoney,FCashMoney,FAllMark)"
+                    " VALUES('X1','X1',?,?,'c1','s1',60,60,0,6)",
                     {today(), today() + " 10:00:00"});
         DM->ExecSQL("INSERT INTO S_PosList(FBillID,FListID,FGoodsID,FUnitID,FColourID,FStockID,FAmount,FPrice,FAllMoney)"
                     " VALUES('X1',1,'g1','u1','','s1',2,30,60)");

@@ -65,21 +65,21 @@ BillQueryDef job(const QString& main, const QString& items, const QString& goods
                  bool storedNames)
 {
     BillQueryDef d;
-    d.size = {900, 560};
+    d.size = {960, 600};
     d.headerSql = QStringLiteral("select A.*,B.FClientCode,B.FClientName from %1 A"
                                  " left join Bs_ClientInfo B on A.FClientID=B.FClientID where 1=1")
                       .arg(main);
     d.filters = {filter("edtCarNum", "车牌号", "A.FCarNum"), filter("edtBillCode", "单号", "A.FBillCode"),
                  filter("edtClientName", "车主姓名", "B.FClientName"), filter("edtJSMan", "经手人", "A.FJSMan"),
                  filter("edtRemark", "备注", "A.FRemark")};
-    d.columns = {GridColumn("FBillCode", "单号", 110).footer("合计"),
+    d.columns = {GridColumn("FBillCode", "单号", 125).footer("合计"),
                  GridColumn("FBillDate", "开单日期", 80).countFooter(),
                  GridColumn("FCarNum", "车牌号", 80),
                  GridColumn("FClientCode", "会员编号", 70),
                  GridColumn("FClientName", "车主姓名", 80),
                  GridColumn("FCarModel", "车型", 80),
-                 GridColumn("FPhone", "电话", 90),
-                 GridColumn("FMobile", "手机", 90),
+                 GridColumn("FPhone", "电话", 100),
+                 GridColumn("FMobile", "手机", 100),
                  GridColumn("FYWType", "业务类别", 70),
                  GridColumn("FServiceType", "维修方式", 70),
                  GridColumn("FJSMan", "经手人", 70),
@@ -129,7 +129,7 @@ BillQueryDef themed(const QString& table)
     d.orderBy = QStringLiteral(" Order By FBillDate desc,FMakeTime desc ");
     d.filters = {filter("edtBillCode", "单号", "FBillCode"), filter("edtName", "促销主题", "FName"),
                  filter("edtUserName", "经手人", "FUserName"), filter("edtRemark", "备注", "FRemark")};
-    d.columns = {GridColumn("FBillCode", "单号", 110).footer("合计"),
+    d.columns = {GridColumn("FBillCode", "单号", 125).footer("合计"),
                  GridColumn("FBillDate", "开单日期", 80).countFooter(),
                  GridColumn("FName", "促销主题", 150),
                  GridColumn("FFirstDate", "开始日期", 80),
@@ -149,7 +149,7 @@ BillQueryDef stock(const QString& headerSql, const Filters& filters, const QList
         d.orderBy = QStringLiteral(" Order By FBillDate desc,FMakeTime desc ");
     }
     d.filters = filters;
-    d.columns = QList<GridColumn>{GridColumn("FBillCode", "单号", 110).footer("合计"),
+    d.columns = QList<GridColumn>{GridColumn("FBillCode", "单号", 125).footer("合计"),
                                   GridColumn("FBillDate", "开单日期", 80).countFooter()}
         + own
         + QList<GridColumn>{GridColumn("FUserName", "经手人", 80), money("FAllMoney", "总金额"),
@@ -177,7 +177,7 @@ BillQueryDef BillQueries::buy()
     d.filters = Filters{filter("edtBillType", "单据类型", "A.FBillType")} + common("A.");
     d.filters.insert(2, filter("edtProviderName", "供货商", "B.FProviderName"));
     d.columns = {GridColumn("FBillType", "单据类型", 65).footer("合计"),
-                 GridColumn("FBillCode", "单号", 110).countFooter(),
+                 GridColumn("FBillCode", "单号", 125).countFooter(),
                  GridColumn("FBillDate", "开单日期", 80),
                  GridColumn("FProviderName", "供货商", 85),
                  GridColumn("FUserName", "经手人", 80),
@@ -201,7 +201,7 @@ BillQueryDef BillQueries::buyAccount()
     d.filters = Filters{filter("edtPayType", "付款类型", "A.FPayType")} + common("A.");
     d.filters.insert(2, filter("edtProviderName", "供货商", "B.FProviderName"));
     d.columns = {GridColumn("FPayType", "付款类型", 80).footer("合计"),
-                 GridColumn("FBillCode", "单号", 110).countFooter(),
+                 GridColumn("FBillCode", "单号", 125).countFooter(),
                  GridColumn("FBillDate", "开单日期", 80),
                  GridColumn("FProviderName", "供货商", 100),
                  GridColumn("FBankName", "付款帐户", 80),
@@ -209,7 +209,7 @@ BillQueryDef BillQueries::buyAccount()
                  GridColumn("FUserName", "经手人", 80),
                  GridColumn("FRemark", "备注", 170)};
     d.lines = {lines({{"", "select * from B_AccountPayList where FBillID=? order by FListID"}},
-                     {GridColumn("FBillType", "单据类型", 80).footer("合计"), GridColumn("FBuyBillCode", "单号", 110).countFooter(),
+                     {GridColumn("FBillType", "单据类型", 80).footer("合计"), GridColumn("FBuyBillCode", "单号", 125).countFooter(),
                       GridColumn("FBuyBillDate", "开单日期", 80), money("FAllMoney", "总金额"), money("FPayMoney", "已付金额"),
                       money("FUnPayMoney", "未付金额"), money("FPayMent", "本次付款"), money("FDisMoney", "折扣金额"),
                       money("FRealMoney", "实付金额"), GridColumn("FRemark", "备注", 150)})};
@@ -240,7 +240,7 @@ BillQueryDef BillQueries::sell()
     d.filters = Filters{filter("edtBillType", "单据类型", "A.FBillType")} + common("A.");
     d.filters.insert(2, filter("edtClientName", "会员姓名", "B.FClientName"));
     d.columns = {GridColumn("FBillType", "单据类型", 65).footer("合计"),
-                 GridColumn("FBillCode", "单号", 110).countFooter(),
+                 GridColumn("FBillCode", "单号", 125).countFooter(),
                  GridColumn("FBillDate", "开单日期", 80),
                  GridColumn("FClientCode", "会员编号", 70),
                  GridColumn("FClientName", "会员姓名", 85),
@@ -268,7 +268,7 @@ BillQueryDef BillQueries::sellAccount()
     d.filters = Filters{filter("edtPayType", "收款类型", "A.FPayType")} + common("A.");
     d.filters.insert(2, filter("edtClientName", "会员姓名", "B.FClientName"));
     d.columns = {GridColumn("FPayType", "收款类型", 80).footer("合计"),
-                 GridColumn("FBillCode", "单号", 110).countFooter(),
+                 GridColumn("FBillCode", "单号", 125).countFooter(),
                  GridColumn("FBillDate", "开单日期", 80),
                  GridColumn("FClientCode", "会员编号", 70),
                  GridColumn("FClientName", "会员姓名", 85),
@@ -277,7 +277,7 @@ BillQueryDef BillQueries::sellAccount()
                  GridColumn("FUserName", "经手人", 80),
                  GridColumn("FRemark", "备注", 170)};
     d.lines = {lines({{"", "select * from S_AccountPayList where FBillID=? order by FListID"}},
-                     {GridColumn("FBillType", "单据类型", 80).footer("合计"), GridColumn("FSellBillCode", "单号", 110).countFooter(),
+                     {GridColumn("FBillType", "单据类型", 80).footer("合计"), GridColumn("FSellBillCode", "单号", 125).countFooter(),
                       GridColumn("FSellBillDate", "开单日期", 80), money("FAllMoney", "总金额"), money("FPayMoney", "已收金额"),
                       money("FUnPayMoney", "未收金额"), money("FPayMent", "本次收款"), money("FDisMoney", "折扣金额"),
                       money("FRealMoney", "实收金额"), GridColumn("FRemark", "备注", 150)})};

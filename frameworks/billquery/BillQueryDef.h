@@ -32,7 +32,7 @@ struct BillQueryDef {
     QString caption;    // "采购单据查询"
     QString moduleCode; // "Buy004"
     bool toolbarRights = true;
-    QSize size{870, 526};
+    QSize size{900, 600};
     // Ends in a where clause; filters, the period and the order are appended.
     QString headerSql;
     QString dateColumn = QStringLiteral("A.FBillDate");

@@ -22,6 +22,7 @@
 #include "tests/support/TestAccountSet.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -206,6 +207,10 @@ private slots:
                 QCOMPARE(w->lineRows.at(i)->rowCount(), stored);
             }
         }
+        // A picture of the window with its rows, the first bill's lines below.
+        w->DBGridEh1->setCurrentSourceRow(0);
+        QVERIFY(QDir().mkpath(QStringLiteral(QARVO_SCREENS_DIR)));
+        QVERIFY(w->grab().save(QStringLiteral(QARVO_SCREENS_DIR "/") + def.windowKey + QStringLiteral("-rows.png")));
         QVERIFY(w->close()); // never asks
         QVERIFY(prompt.shown.isEmpty());
     }

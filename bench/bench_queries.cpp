@@ -5,11 +5,14 @@
 //
 //   bench_queries [--pg "host=… dbname=…"] [--bills N] [--months N] [--goods N] [--lines N]
 //
-// With --pg the named database is emptied and filled. Figures only; no pass or fail.
+// With --pg the named database is emptied and filled. QARVO_BENCH_PLAN=1 also prints the
+// header statement's plan. Figures only; no pass or fail.
 #include "bench/LargeShop.h"
+#include "billqueries/BillQueries.h"
 #include "billqueries/TfrmSellBillSearch.h"
 #include "core/DataModule.h"
 #include "database/AccountSet.h"
+#include "frameworks/billquery/BillQuery.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
 
@@ -100,7 +103,7 @@ int main(int argc, char* argv[])
     std::printf("backend: %s\n", pg.isEmpty() ? "SQLite" : "PostgreSQL");
     QElapsedTimer t;
 
-    QList<double> opens, moves;
+    QList<double> opens, moves, unpainted;
     int listed = 0;
     for (int i = 0; i < 7; ++i) {
         t.start();
@@ -117,12 +120,51 @@ int main(int argc, char* argv[])
                 moves << t.nsecsElapsed() / 1e6;
             }
             std::printf("lines of the last bill visited: %d\n", window.lineRows[0]->rowCount());
+            // The same moves without painting: the lines statement and the grids' models.
+            for (int r = 101; r <= 200 && r < listed; ++r) {
+                t.start();
+                window.DBGridEh1->setCurrentRow(r);
+                unpainted << t.nsecsElapsed() / 1e6;
+            }
+            QApplication::processEvents();
+        }
+    }
+    // The statements alone: the month's header rows and one bill's lines, read whole.
+    QList<double> headers, lineReads;
+    {
+        const QDate today = QDate::currentDate();
+        const BillQueryDef def = BillQueries::sell();
+        const SearchFilter q = BillQuery::header(def, DM->AdoConn().dialect(), {}, TDM::MonthFirstDay(today), TDM::MonthLastDay(today));
+        for (int i = 0; i < 7; ++i) {
+            t.start();
+            RowSet rows;
+            rows.setSql(q.sql, q.params);
+            rows.open();
+            headers << t.nsecsElapsed() / 1e6;
+        }
+        if (qEnvironmentVariableIsSet("QARVO_BENCH_PLAN")) {
+            for (const QSqlRecord& r : DM->OpenSQL((pg.isEmpty() ? "EXPLAIN QUERY PLAN " : "EXPLAIN ANALYZE ") + q.sql, q.params))
+                std::printf("  %s\n", qPrintable(r.value(r.count() - 1).toString()));
+            t.start();
+            DM->QueryValue("select count(*) from (" + q.sql.left(q.sql.indexOf(" Order By")) + ") X", q.params);
+            std::printf("count only: %.1f ms\n", t.nsecsElapsed() / 1e6);
+        }
+        const QString lines = BillQuery::linesSql(def.lines.at(0), "会员销售");
+        for (int i = 0; i < 100; ++i) {
+            t.start();
+            RowSet rows;
+            rows.setSql(lines, {QString("SB%1").arg(months * bills + i * 10, 8, 10, QChar('0'))});
+            rows.open();
+            lineReads << t.nsecsElapsed() / 1e6;
         }
     }
     using LargeShop::percentile;
     std::printf("bills listed this month: %d\n", listed);
+    std::printf("header statement alone:           p50 %7.1f ms  p95 %7.1f ms\n", percentile(headers, 0.5), percentile(headers, 0.95));
+    std::printf("lines statement alone:            p50 %7.1f ms  p95 %7.1f ms\n", percentile(lineReads, 0.5), percentile(lineReads, 0.95));
     std::printf("open 销售单据查询 (month):          p50 %7.1f ms  p95 %7.1f ms\n", percentile(opens, 0.5), percentile(opens, 0.95));
     std::printf("move the cursor, lines following: p50 %7.1f ms  p95 %7.1f ms\n", percentile(moves, 0.5), percentile(moves, 0.95));
+    std::printf("  of which without painting:      p50 %7.1f ms  p95 %7.1f ms\n", percentile(unpainted, 0.5), percentile(unpainted, 0.95));
     Prompt::install(nullptr);
     TDM::destroy();
     return 0;

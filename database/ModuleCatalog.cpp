@@ -44,7 +44,7 @@ QList<ModuleDef> build()
         {"Sell002", "销售单", sell, kBill},
         {"Sell003", "销售退货", sell, kBill},
         {"Sell004", "收款单", sell, kBill},
-        {"Sell005", "销售单据查询", sell, kQuery},
+        {"Sell005", "销售单据查询", sell, with(kQuery, {"删除"})},
         {"Sell006", "收款单据查询", sell, kQuery},
         {"Sell007", "促销单", sell, kBill},
         {"Sell008", "现金抵用券管理", sell, kBill},

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 TQueryWindow::TQueryWindow(const QueryWindowDef& def, QWidget* owner) : TfrmAllFormParent(owner), m_def(def)
@@ -55,6 +56,26 @@ void TQueryWindow::setSidePanel(QWidget* side)
     m_split->setStretchFactor(0, 0);
     m_split->setStretchFactor(1, 1);
     m_split->setSizes({200, width() - 200});
+}
+
+void TQueryWindow::setLowerPanel(QWidget* lower, const QString& gridPage)
+{
+    if (m_lowerSplit) return;
+    const int at = m_split->indexOf(DBGridEh1);
+    m_lowerSplit = new QSplitter(Qt::Vertical);
+    m_lowerSplit->setChildrenCollapsible(false);
+    if (gridPage.isEmpty()) {
+        m_lowerSplit->addWidget(DBGridEh1);
+    } else {
+        auto* pages = new QTabWidget;
+        pages->setObjectName(QStringLiteral("pcMain"));
+        pages->addTab(DBGridEh1, gridPage);
+        m_lowerSplit->addWidget(pages);
+    }
+    m_lowerSplit->addWidget(lower);
+    m_lowerSplit->setStretchFactor(0, 3);
+    m_lowerSplit->setStretchFactor(1, 2);
+    m_split->insertWidget(at, m_lowerSplit);
 }
 
 void TQueryWindow::showEvent(QShowEvent* e)

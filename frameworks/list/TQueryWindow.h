@@ -12,6 +12,7 @@ class QSplitter;
 
 // A read-only query window: filters above (Panel1), an optional side panel on the left, one
 // grid of rows (sort by title, footer, row colours, column settings under the window key),
+// optionally a panel under it (the lines of the current row),
 // and the toolbar's "刷新" (runs the last query again), "输出", "打印", "关闭". Heirs put
 // their filters into Panel1 and fill qryMain in runQuery(); the statistics windows are
 // built on it the same way.
@@ -42,6 +43,9 @@ public:
 protected:
     // Puts a panel left of the grid (the category tree).
     void setSidePanel(QWidget* side);
+    // Puts a panel under the grid with a splitter between; the grid moves onto a page
+    // captioned `gridPage` when one is given.
+    void setLowerPanel(QWidget* lower, const QString& gridPage = {});
     // Fills qryMain; called on show (when queryOnShow) and by "刷新".
     virtual void runQuery() = 0;
     bool queryOnShow = true;
@@ -50,5 +54,6 @@ protected:
 private:
     QueryWindowDef m_def;
     QSplitter* m_split;
+    QSplitter* m_lowerSplit = nullptr;
     bool m_shown = false;
 };

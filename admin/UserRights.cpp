@@ -124,7 +124,7 @@ void ensureGrantRows(Database& db, const QString& roleID)
     // The key (role, module, function) makes a second workstation's same insert a no-op.
     db.exec(
         QStringLiteral("INSERT INTO Sys_Right(FRoleID,FModuleID,FListID,FIsSelect,FRemark)"
-                       " SELECT ?,L.FModuleID,L.FListID,0,'' FROM Sys_ModuleList L"
+                       " SELECT CAST(? AS VARCHAR(20)),L.FModuleID,L.FListID,0,'' FROM Sys_ModuleList L"
                        " WHERE COALESCE(L.FVisible,0)=1 AND NOT EXISTS (SELECT 1 FROM Sys_Right R"
                        " WHERE R.FRoleID=? AND R.FModuleID=L.FModuleID AND R.FListID=L.FListID)"
                        " ON CONFLICT (FRoleID,FModuleID,FListID) DO NOTHING"),

@@ -133,7 +133,10 @@ private slots:
         QVERIFY(!SystemMaintenance::billTables().contains("Sys_Column"));
 
         SystemMaintenance::clearBills(db());
-        for (const QString& t : SystemMaintenance::billTables()) QVERIFY2(count(t) == 0, qPrintable(t));
+        // The current stock is kept, not entered: with no bills left it holds nothing.
+        for (const QString& t : SystemMaintenance::billTables())
+            if (t != "C_StockMain") QVERIFY2(count(t) == 0, qPrintable(t));
+        QCOMPARE(db().scalar("SELECT COUNT(*) FROM C_StockMain WHERE FAmount<>0").toInt(), 0);
         for (const QString& t : kept) QVERIFY2(count(t) == before.value(t), qPrintable(t));
         // Kept values (balances, stock, cost prices) follow the empty bill tables.
         QVERIFY(AccountSet::check(db()).isEmpty());

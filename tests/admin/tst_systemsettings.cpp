@@ -109,7 +109,6 @@ private slots:
         QCOMPARE(db.scalar("SELECT FType FROM Sys_DigSet WHERE FTableName='S_SellList' AND FFieldName='FDiscount'").toInt(), 4);
 
         db.exec("INSERT INTO Bs_Unit(FUnitID,FChUnitName) VALUES('99','个')");
-        db.exec("INSERT INTO Sys_DigSet(FTableName,FFieldName,FType) VALUES('Bs_GoodsInfo','FLowStock',1)");
         SystemSettings::Company c = SystemSettings::load(db);
         c.amountDig = 0;
         c.priceDig = 4;
@@ -129,11 +128,11 @@ private slots:
         QCOMPARE(d.text("S_SellList", "FPrice", 12.5), QString("12.5000"));
 
         // The settings change no column and no stored value.
-        db.exec("INSERT INTO Bs_GoodsInfo(FGoodsID,FGoodsCode,FGoodsName,FLowStock) VALUES('g1','G1','机油',1.23456789)");
-        c.amountDig = 1;
+        db.exec("INSERT INTO Bs_GoodsInfo(FGoodsID,FGoodsCode,FGoodsName,FBuyPrice) VALUES('g1','G1','机油',1.23456789)");
+        c.priceDig = 1;
         SystemSettings::store(db, c);
-        QCOMPARE(db.scalar("SELECT FLowStock FROM Bs_GoodsInfo WHERE FGoodsID='g1'").toDouble(), 1.23456789);
-        QCOMPARE(DecimalPlaces::load(db).text("Bs_GoodsInfo", "FLowStock", 1.23456789), QString("1.2"));
+        QCOMPARE(db.scalar("SELECT FBuyPrice FROM Bs_GoodsInfo WHERE FGoodsID='g1'").toDouble(), 1.23456789);
+        QCOMPARE(DecimalPlaces::load(db).text("Bs_GoodsInfo", "FBuyPrice", 1.23456789), QString("1.2"));
     }
 };
 

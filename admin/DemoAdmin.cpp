@@ -32,7 +32,7 @@ void fillManager()
     const QString userID = DM->GetBillCode(QStringLiteral("Sys_UserInfo"), QStringLiteral("FUserID"), 0);
     db.exec(QStringLiteral("INSERT INTO Sys_UserInfo(FUserID,FUserCode,FUserName,FPassWord,FRoleID,FEnable,FLoginTime,FRemark)"
                            " VALUES(?,?,?,?,?,0,0,?)"),
-            {userID, DM->GetBillCode(QStringLiteral("Sys_UserInfo"), QStringLiteral("FUserID"), 1), QStringLiteral("店长"),
+            {userID, QStringLiteral("004"), QStringLiteral("店长"),
              hash, roleID, QStringLiteral("周六轮休")});
     tx.commit();
 }

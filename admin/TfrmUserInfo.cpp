@@ -47,11 +47,12 @@ TfrmUserInfo::TfrmUserInfo(QWidget* owner) : TListWindow(definition(), owner)
 {
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(6, 4, 6, 4);
-    bar->addWidget(new QLabel(QStringLiteral("用户编号"), this));
+    bar->setSpacing(8);
+    bar->addWidget(new QLabel(QStringLiteral("用户编号："), this));
     cxUserCode = new QLineEdit(this);
     cxUserCode->setObjectName(QStringLiteral("cxUserCode"));
     bar->addWidget(cxUserCode);
-    bar->addWidget(new QLabel(QStringLiteral("用户名称"), this));
+    bar->addWidget(new QLabel(QStringLiteral("用户名称："), this));
     cxUserName = new QLineEdit(this);
     cxUserName->setObjectName(QStringLiteral("cxUserName"));
     bar->addWidget(cxUserName);

@@ -148,6 +148,24 @@ private slots:
         QVERIFY(prompt.shown.isEmpty());
     }
 
+    void cashierRoleWithOnlyTheFrontCounterLogsIntoPos()
+    {
+        TestAccountSet set;
+        addRole("5", "收银");
+        UserRights::ensureGrantRows(DM->AdoConn(), "5");
+        GrantTable table;
+        table.load("5", "Sell001");
+        table.setAll(true);
+        table.apply();
+        addUser("5", "005", "小李", "5", "cash-1");
+        ScriptedPrompt prompt;
+        QCOMPARE(DM->CheckLogin("小李", "cash-1"), TDM::LoginResult::Ok);
+        QCOMPARE(DM->CurRoleID, QString("5"));
+        QVERIFY(!DM->CheckEnterRight("Sell001", false)); // what pos checks after login
+        QVERIFY(DM->CheckEnterRight("Buy001", false));
+        QVERIFY(DM->CheckEnterRight("Sys006", false));
+    }
+
     void deletingARoleRemovesItsGrants()
     {
         TestAccountSet set;

@@ -2,6 +2,7 @@
 
 #include "core/SystemIni.h"
 #include "database/AccountSet.h"
+#include "database/BackupRestore.h"
 #include "database/DemoData.h"
 #include "database/SchemaManager.h"
 #include "frameworks/DemoSteps.h"
@@ -29,7 +30,9 @@ QString usage()
         "  demo      向已有帐套加入演示数据\n"
         "  check     检查表结构是否完整、各项结存数据是否与重算一致；不一致时返回 1\n"
         "  rebuild   按单据重算全部结存数据（库存、成本价、已付金额等）\n"
-        "  password  重设管理员 admin 的密码\n\n"
+        "  password  重设管理员 admin 的密码\n"
+        "  backup    把帐套备份到 --file 指定的文件（*.cxbak），检查备份文件完好后才算成功\n"
+        "  restore   用 --file 指定的备份文件恢复帐套；恢复后的帐套检查通过才替换现有数据\n\n"
         "选项:\n"
         "  --sqlite FILE          单机帐套文件（SQLite）\n"
         "  --pg CONNINFO          PostgreSQL 连接串，如 \"host=192.168.1.10 port=5432 dbname=qarvo user=qarvo\"\n"
@@ -37,12 +40,13 @@ QString usage()
         "  --admin-password PW    管理员 admin 的密码（init、password；不给时在终端询问）\n"
         "  --demo                 init 时同时加入演示数据（演示操作员使用同一密码）\n"
         "  --ini PATH             写入 system.ini，使 Qarvo 与 pos 打开此帐套\n"
+        "  --file FILE            备份文件（backup、restore）\n"
         "  --help                 显示本说明\n");
 }
 
 bool parse(const QStringList& args, Options& o, QString* error)
 {
-    static const QStringList verbs = {"init", "upgrade", "demo", "check", "rebuild", "password"};
+    static const QStringList verbs = {"init", "upgrade", "demo", "check", "rebuild", "password", "backup", "restore"};
     for (int i = 0; i < args.size(); ++i) {
         const QString a = args.at(i);
         auto value = [&](QString& into) {
@@ -58,6 +62,7 @@ bool parse(const QStringList& args, Options& o, QString* error)
         else if (a == QLatin1String("--pg")) { if (!value(o.pgConninfo)) return false; }
         else if (a == QLatin1String("--admin-password")) { if (!value(o.adminPassword)) return false; o.adminPasswordGiven = true; }
         else if (a == QLatin1String("--ini")) { if (!value(o.iniPath)) return false; }
+        else if (a == QLatin1String("--file")) { if (!value(o.file)) return false; }
         else if (a == QLatin1String("--demo")) o.demo = true;
         else if (verbs.contains(a) && o.verb.isEmpty()) o.verb = a;
         else {
@@ -68,6 +73,10 @@ bool parse(const QStringList& args, Options& o, QString* error)
     if (o.verb == QLatin1String("help") || o.verb.isEmpty()) return true;
     if (o.sqliteFile.isEmpty() == o.pgConninfo.isEmpty()) {
         *error = QStringLiteral("请用 --sqlite 或 --pg 指定一个帐套");
+        return false;
+    }
+    if ((o.verb == QLatin1String("backup") || o.verb == QLatin1String("restore")) && o.file.isEmpty()) {
+        *error = QStringLiteral("请用 --file 指定备份文件");
         return false;
     }
     return true;
@@ -236,6 +245,20 @@ int run(const Options& o, QTextStream& out, QTextStream& err)
         } else if (o.verb == QLatin1String("rebuild")) {
             AccountSet::rebuild(*db);
             out << QStringLiteral("结存数据已按单据重算。") << '\n';
+        } else if (o.verb == QLatin1String("backup")) {
+            QString why;
+            if (!BackupRestore::backup(*db, o.file, &why)) {
+                err << QStringLiteral("备份失败！%1").arg(why) << '\n';
+                return 1;
+            }
+            out << QStringLiteral("备份成功！备份文件：%1").arg(o.file) << '\n';
+        } else if (o.verb == QLatin1String("restore")) {
+            QString why;
+            if (!BackupRestore::restore(*db, o.file, &why)) {
+                err << QStringLiteral("数据恢复失败！%1").arg(why) << '\n';
+                return 1;
+            }
+            out << QStringLiteral("数据恢复成功！") << '\n';
         } else if (o.verb == QLatin1String("check")) {
             const QStringList problems = AccountSet::check(*db);
             for (const QString& p : problems) out << p << '\n';

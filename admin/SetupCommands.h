@@ -5,7 +5,8 @@
 #include <QTextStream>
 #include <memory>
 
-// The account-set commands of QarvoSetup: init, upgrade, demo, check, rebuild, password.
+// The account-set commands of QarvoSetup: init, upgrade, demo, check, rebuild, password,
+// backup, restore.
 namespace SetupCommands {
 
 struct Options {
@@ -16,6 +17,7 @@ struct Options {
     bool adminPasswordGiven = false;
     bool demo = false;
     QString iniPath;
+    QString file; // backup, restore
 };
 
 QString usage();

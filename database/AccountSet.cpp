@@ -1,5 +1,6 @@
 #include "database/AccountSet.h"
 
+#include "database/DecimalPlaces.h"
 #include "database/Effects.h"
 #include "database/InitialRows.h"
 #include "database/Schema.h"
@@ -8,6 +9,7 @@
 void AccountSet::createOrUpgrade(Database& db, const QString& adminPassword)
 {
     SchemaManager(db).createOrUpgrade();
+    DecimalPlaces::completeRows(db);
     if (!adminPassword.isNull()) InitialRows::setAdminPassword(db, adminPassword);
 }
 

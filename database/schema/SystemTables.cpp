@@ -24,6 +24,11 @@ void declareSystemTables(Schema& s)
             text("FWaterText", 500), text("FBizText", 500)},
            {}, {}});
 
+    // Numeric columns whose places follow the company's settings (1 quantity, 2 price, 3 amount,
+    // 4 always two places); applied by rounding on entry and display, never by DDL.
+    s.add({"Sys_DigSet", {text("FTableName", 50), text("FFieldName", 50), integer("FType")},
+           {"FTableName", "FFieldName"}, {}});
+
     s.add({"Sys_Column",
            {identity("FID"), key("FUserID"), text("FWindows", 80), text("FCaption", 100), integer("FWidth"),
             flag("FVisible", "1"), text("FRemark", 200)},

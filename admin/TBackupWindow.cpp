@@ -1,0 +1,149 @@
+#include "admin/TBackupWindow.h"
+
+#include "admin/AdminHooks.h"
+#include "core/DataModule.h"
+#include "core/Prompt.h"
+#include "database/BackupRestore.h"
+#include "frameworks/WindowRegistry.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QARVO_REGISTER_WINDOW(TfrmDataBackUp, "frmDataBackUp")
+QARVO_REGISTER_WINDOW(TfrmDataRestore, "frmDataRestore")
+
+namespace {
+const QString kTip = QStringLiteral("提示");
+}
+
+TBackupWindow::TBackupWindow(Mode mode, QWidget* owner) : QDialog(owner), m_mode(mode)
+{
+    const bool backup = mode == Backup;
+    setObjectName(backup ? QStringLiteral("frmDataBackUp") : QStringLiteral("frmDataRestore"));
+    setWindowTitle(backup ? QStringLiteral("数据备份") : QStringLiteral("数据恢复"));
+    setMinimumSize(480, 250);
+    auto* lay = new QVBoxLayout(this);
+    auto* note = new QLabel(backup ? QStringLiteral("说明：请经常备份数据，并把备份文件另存到其他电脑或移动硬盘上。"
+                                                    "备份时最好没有其他人使用本系统。备份文件经过检查确认完好后才算备份成功。")
+                                   : QStringLiteral("说明：恢复数据将用备份文件中的数据替换当前帐套的全部数据。"
+                                                    "恢复前先检查备份文件；恢复后的帐套检查通过才替换，否则当前数据保持不变。"
+                                                    "恢复时请其他人退出本系统。"),
+                            this);
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color:#1a4f8b;"));
+    lay->addWidget(note);
+    auto* form = new QFormLayout;
+    cxDataBase = new QLineEdit(DM ? DM->CurDatabaseName : QString(), this);
+    cxDataBase->setObjectName(QStringLiteral("cxDataBase"));
+    cxDataBase->setReadOnly(true);
+    form->addRow(backup ? QStringLiteral("备份帐套名：") : QStringLiteral("恢复帐套名："), cxDataBase);
+    auto* fileRow = new QHBoxLayout;
+    cxFileName = new QLineEdit(this);
+    cxFileName->setObjectName(QStringLiteral("cxFileName"));
+    cxFileName->setReadOnly(true);
+    btnFile = new QPushButton(QStringLiteral("..."), this);
+    btnFile->setObjectName(QStringLiteral("btnFile"));
+    btnFile->setMaximumWidth(32);
+    btnFile->setAutoDefault(false);
+    fileRow->addWidget(cxFileName, 1);
+    fileRow->addWidget(btnFile);
+    form->addRow(backup ? QStringLiteral("备份文件名：") : QStringLiteral("恢复文件名："), fileRow);
+    lay->addLayout(form);
+    lay->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnRun = new QPushButton(backup ? QStringLiteral("备份") : QStringLiteral("恢复"), this);
+    btnRun->setObjectName(QStringLiteral("btnRun"));
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnRun->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
+    buttons->addWidget(btnRun);
+    buttons->addWidget(btnCancel);
+    lay->addLayout(buttons);
+    connect(btnFile, &QPushButton::clicked, this, &TBackupWindow::btnFileClick);
+    connect(btnRun, &QPushButton::clicked, this, &TBackupWindow::btnRunClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TBackupWindow::btnFileClick()
+{
+    QString file = AdminHooks::chooseBackupFile()(this, m_mode == Backup);
+    if (file.isEmpty()) return;
+    if (m_mode == Backup && QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".cxbak");
+    cxFileName->setText(file);
+}
+
+void TBackupWindow::btnRunClick()
+{
+    if (m_mode == Backup) runBackup();
+    else runRestore();
+}
+
+void TBackupWindow::runBackup()
+{
+    const QString file = cxFileName->text();
+    if (file.isEmpty()) {
+        Prompt::current().show(kTip, QStringLiteral("选择备份路径及文件名！"), Prompt::Warning, Prompt::OkButton);
+        return;
+    }
+    Database& db = DM->AdoConn();
+    if (db.dialect().isSQLite()
+        && QFileInfo(file).absoluteFilePath().compare(QFileInfo(db.settings().database).absoluteFilePath(), Qt::CaseInsensitive) == 0) {
+        Prompt::hint(QStringLiteral("请修改备份文件名或路径，再备份。"));
+        return;
+    }
+    if (QFileInfo::exists(file)
+        && Prompt::current().show(kTip, QStringLiteral("是否覆盖原来的文件？"), Prompt::Question, Prompt::YesNoButtons) != Prompt::Yes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    const bool ok = BackupRestore::backup(db, file, &error);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        Prompt::current().show(kTip, QStringLiteral("备份失败！\n") + error, Prompt::Critical, Prompt::OkButton);
+        return;
+    }
+    Prompt::current().show(kTip, QStringLiteral("备份成功！\n备份文件：") + file, Prompt::Information, Prompt::OkButton);
+    accept();
+}
+
+void TBackupWindow::runRestore()
+{
+    const QString file = cxFileName->text();
+    if (file.isEmpty()) {
+        Prompt::current().show(kTip, QStringLiteral("选择恢复文件名！"), Prompt::Warning, Prompt::OkButton);
+        return;
+    }
+    if (!QFileInfo::exists(file)) {
+        Prompt::current().show(kTip, QStringLiteral("找不到要恢复文件，请重新选择！"), Prompt::Warning, Prompt::OkButton);
+        return;
+    }
+    Database& db = DM->AdoConn();
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool sound = BackupRestore::verify(db.settings(), file, &error);
+    QApplication::restoreOverrideCursor();
+    if (!sound) {
+        Prompt::current().show(kTip, QStringLiteral("数据恢复失败！\n") + error, Prompt::Critical, Prompt::OkButton);
+        return;
+    }
+    if (!Prompt::ask(QStringLiteral("系统信息"), QStringLiteral("恢复数据，将导致现有数据被覆盖。是否恢复数据?"))) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = BackupRestore::restore(db, file, &error);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        // The current data are still in place: the program goes on.
+        Prompt::current().show(kTip, QStringLiteral("数据恢复失败！\n") + error, Prompt::Critical, Prompt::OkButton);
+        return;
+    }
+    Prompt::current().show(kTip, QStringLiteral("数据恢复成功！请重启软件！"), Prompt::Information, Prompt::OkButton);
+    accept();
+    AdminHooks::restartProgram()();
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include "frameworks/list/TListWindow.h"
+
+class DateBox;
+class QComboBox;
+class QLineEdit;
+
+// "保险登记单": insurance registrations of the members' cars, filtered by member and car.
+class TfrmSafeRegist : public TListWindow {
+    Q_OBJECT
+public:
+    explicit TfrmSafeRegist(QWidget* owner = nullptr);
+    static ListWindowDef windowDef();
+
+    QComboBox* cxClientName;
+    QLineEdit *TxtClientCode, *TxtCarNum, *TxtCarModel, *TxtCarBrand, *TxtPhone, *TxtMobile;
+    DateBox *TxtNSDate, *TxtCCDate, *TxtBXDate, *TxtBizDate;
+    void query();
+    // The member of the filter bar changed: its car values fill the filters (cleared without one).
+    void memberChosen();
+    bool enterCardNumber(const QString& code);
+    void deleteCurrent();
+
+protected:
+    void load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

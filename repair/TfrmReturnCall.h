@@ -16,6 +16,7 @@ public:
     // "查询"
     void query();
     void deleteCurrent();
+    void print();
 
 protected:
     void load() override;

@@ -21,10 +21,12 @@ public:
     void clearRepairOrder();
     bool memberLocked() const;
 
+    // OK or Yes only with the checks passed and the row written.
+    void done(int r) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void done(int r) override;
 
 private:
     void updateLock();

@@ -11,6 +11,7 @@
 #include "frameworks/grid/RowSet.h"
 #include "frameworks/list/DateBox.h"
 #include "repair/AftercareRules.h"
+#include "repair/MemberSearch.h"
 #include "repair/TfrmSafeRegistEdit.h"
 
 #include <QAction>
@@ -66,11 +67,9 @@ TfrmSafeRegist::TfrmSafeRegist(QWidget* owner) : TListWindow(windowDef(), owner)
         e->setObjectName(QString::fromLatin1(name));
         return e;
     };
-    cxClientName = new QComboBox(panel);
-    cxClientName->setObjectName(QStringLiteral("cxClientName"));
-    cxClientName->setEditable(true);
-    cxClientName->setInsertPolicy(QComboBox::NoInsert);
+    cxClientName = line("cxClientName");
     cxClientName->installEventFilter(this);
+    MemberSearch::attach(cxClientName, [this](const QString& id) { ActionGuard::run([&] { setMember(id); }); });
     TxtClientCode = line("TxtClientCode");
     TxtClientCode->installEventFilter(this);
     TxtCarNum = line("TxtCarNum");
@@ -96,7 +95,6 @@ TfrmSafeRegist::TfrmSafeRegist(QWidget* owner) : TListWindow(windowDef(), owner)
     auto* box = static_cast<QVBoxLayout*>(layout());
     box->insertWidget(box->indexOf(DBGridEh1), panel);
     connect(btnQuery, &QPushButton::clicked, this, ActionGuard::slot(this, &TfrmSafeRegist::query));
-    connect(cxClientName, &QComboBox::activated, this, [this] { ActionGuard::run([this] { memberChosen(); }); });
 
     disconnect(act_Del, &QAction::triggered, nullptr, nullptr);
     connect(act_Del, &QAction::triggered, this, ActionGuard::slot(this, &TfrmSafeRegist::deleteCurrent));
@@ -105,18 +103,14 @@ TfrmSafeRegist::TfrmSafeRegist(QWidget* owner) : TListWindow(windowDef(), owner)
 void TfrmSafeRegist::load()
 {
     ApplyToolbarRights(toolbarActions(), DM->CurRoleID, def().moduleCode);
-    cxClientName->clear();
-    cxClientName->addItem(QString(), QString());
-    LookupList& members = DM->lookup(QStringLiteral("qryClientInfo"));
-    for (int r = 0; r < members.rowCount(); ++r)
-        cxClientName->addItem(members.value(r, QStringLiteral("FClientName")).toString(), members.value(r, members.keyField()));
-    cxClientName->setCurrentIndex(0);
     table().load();
 }
 
-void TfrmSafeRegist::memberChosen()
+void TfrmSafeRegist::setMember(const QString& clientID)
 {
-    const QVariantMap car = AftercareRules::memberCar(cxClientName->currentData().toString());
+    m_member = clientID;
+    cxClientName->setText(MemberSearch::name(clientID));
+    const QVariantMap car = AftercareRules::memberCar(clientID);
     const QList<QLineEdit*> texts = {TxtCarNum, TxtCarBrand, TxtCarModel, TxtPhone, TxtMobile};
     const QList<DateBox*> dates = {TxtNSDate, TxtCCDate, TxtBXDate, TxtBizDate};
     for (int i = 0; i < texts.size(); ++i) texts.at(i)->setText(car.value(AftercareRules::kCarFields.at(i)).toString());
@@ -132,8 +126,7 @@ bool TfrmSafeRegist::enterCardNumber(const QString& code)
         Prompt::hint(QStringLiteral("会员不存在，请重新查询！"));
         return false;
     }
-    cxClientName->setCurrentIndex(cxClientName->findData(id));
-    memberChosen();
+    setMember(id);
     TxtClientCode->clear();
     return true;
 }
@@ -141,7 +134,7 @@ bool TfrmSafeRegist::enterCardNumber(const QString& code)
 void TfrmSafeRegist::query()
 {
     AftercareRules::SafeFilter f;
-    f.clientID = cxClientName->currentData().toString();
+    f.clientID = m_member;
     f.carNum = TxtCarNum->text();
     f.carModel = TxtCarModel->text();
     f.carBrand = TxtCarBrand->text();
@@ -178,8 +171,8 @@ bool TfrmSafeRegist::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == cxClientName) {
-        SelectClientTo(QStringLiteral("TfrmSelClient"), cxClientName);
-        memberChosen();
+        const QString id = RunSelector(QStringLiteral("TfrmSelClient"), this);
+        if (!id.isEmpty()) setMember(id);
         return true;
     }
     return TListWindow::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 #include "frameworks/grid/RowSet.h"
 #include "frameworks/list/ListTable.h"
 #include "repair/AftercareRules.h"
+#include "repair/MemberSearch.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -28,10 +29,7 @@ EditDialogDef TfrmSafeRegistEdit::dialogDef()
     EditDialogDef d;
     d.caption = QStringLiteral("保险登记单");
     d.clientSize = {460, 640};
-    EditField member = field("cxClientName", "客户名称", "FClientID", EditField::Lookup);
-    member.lookupList = QStringLiteral("qryClientInfo");
-    member.lookupShown = QStringLiteral("FClientName");
-    d.fields = {member,
+    d.fields = {field("cxClientName", "客户名称", ""), // the member search below keeps FClientID
                 field("TxtClientCode", "会员卡号", ""),
                 field("TxtBillDate", "单据日期", "FBillDate", EditField::Date),
                 field("TxtCarNum", "车牌号码", "FCarNum"),
@@ -56,20 +54,29 @@ EditDialogDef TfrmSafeRegistEdit::dialogDef()
 TfrmSafeRegistEdit::TfrmSafeRegistEdit(QWidget* owner) : TListEditDialog(dialogDef(), owner)
 {
     setObjectName(QStringLiteral("frmSafeRegistEdit"));
-    if (auto* box = qobject_cast<QComboBox*>(control(QStringLiteral("cxClientName")))) {
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        connect(box, &QComboBox::activated, this, [this] { memberChosen(); });
-    }
+    if (auto* box = qobject_cast<QLineEdit*>(control(QStringLiteral("cxClientName"))))
+        MemberSearch::attach(box, [this](const QString& id) {
+            if (!boundTable()) return;
+            boundTable()->rows().setValue(boundRow(), QStringLiteral("FClientID"), id.isEmpty() ? QVariant() : QVariant(id));
+            memberChosen();
+        });
+}
+
+void TfrmSafeRegistEdit::showMember()
+{
+    auto* box = qobject_cast<QLineEdit*>(control(QStringLiteral("cxClientName")));
+    if (box && boundTable())
+        box->setText(MemberSearch::name(boundTable()->rows().value(boundRow(), QStringLiteral("FClientID")).toString()));
 }
 
 void TfrmSafeRegistEdit::showEvent(QShowEvent* e)
 {
     TListEditDialog::showEvent(e);
     if (boundTable()) m_member = boundTable()->rows().value(boundRow(), QStringLiteral("FClientID")).toString();
-    if (auto* box = qobject_cast<QComboBox*>(control(QStringLiteral("cxClientName")))) {
+    showMember();
+    if (auto* box = qobject_cast<QLineEdit*>(control(QStringLiteral("cxClientName")))) {
         box->setFocus();
-        if (box->lineEdit()) box->lineEdit()->selectAll();
+        box->selectAll();
     }
 }
 
@@ -83,6 +90,7 @@ void TfrmSafeRegistEdit::memberChosen()
     m_member = member;
     AftercareRules::copyMemberCar(rows, boundRow());
     reload();
+    showMember();
 }
 
 bool TfrmSafeRegistEdit::enterCardNumber(const QString& code)
@@ -101,6 +109,7 @@ bool TfrmSafeRegistEdit::enterCardNumber(const QString& code)
     boundTable()->rows().setValue(boundRow(), QStringLiteral("FClientID"), id);
     memberChosen();
     reload();
+    showMember();
     if (card) card->clear();
     return true;
 }
@@ -122,6 +131,7 @@ bool TfrmSafeRegistEdit::eventFilter(QObject* watched, QEvent* event)
         SelectInto(QStringLiteral("TfrmSelClient"), this, boundTable()->rows(), boundRow(), QStringLiteral("FClientID"));
         reload();
         memberChosen();
+        showMember();
         if (QWidget* w = control(QStringLiteral("TxtCarNum"))) w->setFocus();
         return true;
     }

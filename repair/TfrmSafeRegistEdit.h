@@ -14,11 +14,14 @@ public:
     // Enter in "会员卡号".
     bool enterCardNumber(const QString& code);
 
+    // OK or Yes only with the checks passed and the row written.
+    void done(int r) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void done(int r) override;
 
 private:
+    void showMember();
     QString m_member; // the member the row's car values came from
 };

@@ -147,7 +147,7 @@ private slots:
         }
         dlg.done(mrYes);
         QCOMPARE(rows.state(), RowSet::Browse);
-        QCOMPARE(DM->QueryValue("select FWXBillCode from WX_ReturnCall where FClientCode='A100'").toString(),
+        QCOMPARE(DM->QueryValue("select FWXBillCode from WX_ReturnCall where FClientCode='A100'"),
                  QString("WX202603150001"));
         QVERIFY(prompt.allAnswered());
     }
@@ -174,6 +174,7 @@ private slots:
         QVERIFY(!dlg.enterCardNumber("NOPE"));
         QVERIFY(dlg.enterCardNumber("A100"));
         QCOMPARE(rows.value(row, "FClientID").toString(), QString("c1"));
+        QCOMPARE(qobject_cast<QLineEdit*>(dlg.control("cxClientName"))->text(), QString("张三"));
         QCOMPARE(rows.value(row, "FCarModel").toString(), QString("卡罗拉"));
         QCOMPARE(rows.value(row, "FNSDate").toString(), QString("2026-05-01"));
         // Only the commercial insurance is renewed: only FBizDate changes on the member.
@@ -184,7 +185,7 @@ private slots:
         QCOMPARE(rows.state(), RowSet::Browse);
         QCOMPARE(day("FBizDate", "c1"), QString("2027-03-15"));
         QCOMPARE(day("FNSDate", "c1"), QString("2026-05-01"));
-        QVERIFY(DM->QueryValue("select FBXDate from Bs_ClientInfo where FClientID='c1'").isNull());
+        QVERIFY(DM->QueryValue("select FBXDate from Bs_ClientInfo where FClientID='c1'").isEmpty());
 
         // Editing: the typed values stay unless the member changes.
         QVERIFY(table.beginEdit(0));
@@ -207,7 +208,7 @@ private slots:
         rows.setValue(row, "FBXDate", "2027-01-01");
         prompt.expectStart("保险登记保存失败，会员资料未修改！");
         QVERIFY(!AftercareRules::saveRegistration(rows));
-        QVERIFY(DM->QueryValue("select FBXDate from Bs_ClientInfo where FClientID='c2'").isNull());
+        QVERIFY(DM->QueryValue("select FBXDate from Bs_ClientInfo where FClientID='c2'").isEmpty());
         QCOMPARE(rows.state(), RowSet::Insert);
         table.cancel();
     }
@@ -243,8 +244,8 @@ private slots:
         TfrmSafeRegist w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.cxClientName->setCurrentIndex(w.cxClientName->findData("c1"));
-        w.memberChosen();
+        w.setMember("c1");
+        QCOMPARE(w.cxClientName->text(), QString("张三"));
         QCOMPARE(w.TxtCarNum->text(), QString("粤B12345"));
         QCOMPARE(w.TxtNSDate->text(), QString("2026-05-01"));
         w.query();

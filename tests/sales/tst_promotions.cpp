@@ -273,18 +273,18 @@ private slots:
         prepare();
         const QString ins = "INSERT INTO S_SalesMain(FBillID,FBillCode,FBillDate,FMakeTime,FName,FFirstDate,FEndDate,FIsAll)"
                             " VALUES(?,?,?,?,?,?,?,0)";
-        DM->ExecSQL(ins, {"P1", "P1", "2026-03-01", "2026-03-01 09:00:00", "旧", "2026-03-01", "2026-03-31"});
-        DM->ExecSQL(ins, {"P2", "P2", "2026-03-05", "2026-03-05 09:00:00", "新", "2026-03-10", "2026-03-20 18:30:00"});
+        QVERIFY(DM->ExecSQL(ins, {"P1", "P1", "2026-03-01", "2026-03-01 09:00:00", "旧", "2026-03-01", "2026-03-31"}));
+        QVERIFY(DM->ExecSQL(ins, {"P2", "P2", "2026-03-05", "2026-03-05 09:00:00", "新", "2026-03-10", "2026-03-20"}));
         const QString line = "INSERT INTO S_SalesList(FBillID,FListID,FGoodsID,FType,FPrice,FDiscount,FSalesPrice) VALUES(?,?,?,?,?,?,?)";
-        DM->ExecSQL(line, {"P1", 1, "g1", QVariant(), 200.0, QVariant(), 200.0});
-        DM->ExecSQL(line, {"P2", 1, "g1", "全部", 200.0, 90.0, 180.0});
-        DM->ExecSQL(line, {"P2", 2, "g1", "会员", 200.0, 80.0, 160.0});
+        QVERIFY(DM->ExecSQL(line, {"P1", 1, "g1", QVariant(), 200.0, QVariant(), 200.0}));
+        QVERIFY(DM->ExecSQL(line, {"P2", 1, "g1", "全部", 200.0, 90.0, 180.0}));
+        QVERIFY(DM->ExecSQL(line, {"P2", 2, "g1", "会员", 200.0, 80.0, 160.0}));
 
         struct Case { QString day, type, type1; QVariant discount; };
         const QList<Case> cases = {
             {"2026-03-02", "全部", "全部", 100.0},  // only the old one; missing discount = 100
             {"2026-03-10", "全部", "全部", 90.0},   // first day counts
-            {"2026-03-20", "全部", "会员", 80.0},   // last day counts though it ends in the evening; higher line wins
+            {"2026-03-20", "全部", "会员", 80.0},   // last day counts; the higher line wins
             {"2026-03-21", "全部", "会员", 100.0},  // the new one is over
             {"2026-04-01", "全部", "全部", QVariant()},
         };

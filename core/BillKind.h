@@ -66,6 +66,7 @@ struct BillKind {
     QVariantMap addDefaults;           // header values of a new bill (FPayMoney = 0)
     bool defaultDiscount = false;      // the header has "默认折扣：" for new lines
     QString printTitleSql;             // one-row statement for qryPrintTitel, bound with the header
+    std::function<QList<QSqlRecord>(BillSession&)> printTitle; // instead of printTitleSql: values built from the bill
     // Header sums set on save: header field <- Σ sign × line field over the sets.
     struct Total {
         QString headerField;

@@ -142,7 +142,13 @@ void BillLineSet::setValues(int row, const QVariantMap& values)
     for (auto it = values.begin(); it != values.end(); ++it) setValue(row, it.key(), it.value());
 }
 
-bool BillLineSet::isBlank(int row) const { return value(row, m_goodsKey).toString().isEmpty(); }
+bool BillLineSet::isBlank(int row) const
+{
+    if (!m_goodsKey.contains(';')) return value(row, m_goodsKey).toString().isEmpty();
+    for (const QString& f : m_goodsKey.split(';'))
+        if (!value(row, f).toString().isEmpty()) return false;
+    return true;
+}
 
 int BillLineSet::nextListID(const QVariantMap& values) const
 {

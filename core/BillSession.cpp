@@ -80,7 +80,13 @@ BillSession::BillSession(const BillKind& kind, QObject* parent) : QObject(parent
         auto set = std::make_unique<BillLineSet>(DM->AdoConn(), k.table, k.filledBy, keys);
         if (k.goodsDisplay) set->setDisplayFields(BillLineSet::goodsDisplayFields());
         connect(set.get(), &BillLineSet::lineChanged, this, [this, i](int row, const QString& field) {
-            if (m_kind.lineSets.at(i).moneyInputs.contains(field, Qt::CaseInsensitive)) calcLineMoney(i, row);
+            const LineSetKind& k = m_kind.lineSets.at(i);
+            if (k.lineChanged && !m_calculating) {
+                m_calculating = true;
+                k.lineChanged(*this, *m_sets.at(i), row, field);
+                m_calculating = false;
+            }
+            if (k.moneyInputs.contains(field, Qt::CaseInsensitive)) calcLineMoney(i, row);
         });
         m_sets.push_back(std::move(set));
         m_targets.push_back(std::make_unique<SetTarget>(*this, i));
@@ -550,6 +556,7 @@ bool BillSession::enterCode(int set, int row, const QString& column, const QStri
     if (!k.codeEntry.condition.isEmpty()) sql += QStringLiteral(" and ") + k.codeEntry.condition;
     const QList<QSqlRecord> found = DM->OpenSQL(sql, {text.trimmed()});
     if (found.size() != 1) {
+        if (k.codeEntry.quietMiss) return false;
         Prompt::info(QStringLiteral("查找不到相应的") + caption + QStringLiteral(",请到商品资料添加！"));
         return false;
     }
@@ -584,6 +591,7 @@ bool BillSession::mayPickGoods(int set, int row, bool byCode) const
 
 QList<QSqlRecord> BillSession::printTitle()
 {
+    if (m_kind.printTitle) return m_kind.printTitle(*this);
     if (m_kind.printTitleSql.isEmpty()) return {};
     QSqlQuery q = DM->AdoConn().exec(m_kind.printTitleSql, namedParams(m_kind.printTitleSql, headerRow()));
     QList<QSqlRecord> out;

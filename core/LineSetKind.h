@@ -47,6 +47,7 @@ struct CodeEntry {
     QString keyField = QStringLiteral("FGoodsID");
     // Fills a line from the found row; none = the goods-fill rule of the set's caller key.
     std::function<void(BillSession&, int set, int row, const QSqlRecord& found)> fill;
+    bool quietMiss = false; // a code not found leaves the line as it is without a message
     bool isGoods() const { return table.compare(QStringLiteral("Bs_GoodsInfo"), Qt::CaseInsensitive) == 0; }
 
     static CodeEntry stockGoods();
@@ -67,7 +68,7 @@ struct LineSetKind {
     QStringList keys = {QStringLiteral("FBillID"), QStringLiteral("FListID")}; // identify a stored line
     QString listKey = QStringLiteral("FListID");  // numbered 1, 2, … within the other keys
     bool blankLine = true;                  // while editing the lines end with one blank line
-    QString filledBy = QStringLiteral("FGoodsID"); // empty here = a blank line
+    QString filledBy = QStringLiteral("FGoodsID"); // empty here = a blank line ("A;B": all of them empty)
     QString gridKey;                        // window key of its grid (column settings)
     QString callerKey;                      // caller key for selectors and the goods-fill rule
     // Display fields resolved through lookups: FGoodsName, FSpec, FChUnitName, …
@@ -76,6 +77,9 @@ struct LineSetKind {
     // Line money: recomputed when one of `moneyInputs` changes; none = no computed money.
     std::function<void(BillSession&, BillLineSet&, int row)> lineMoney;
     QStringList moneyInputs;
+    // Any column of a line changed by the user or a pick; runs guarded, so values it sets
+    // do not call it again (prices that follow one another both ways).
+    std::function<void(BillSession&, BillLineSet&, int row, const QString& field)> lineChanged;
     QList<LineCheck> checks;
     // Adds Σ FAllMoney × sign to the header's FAllMoney; 0 = not part of the total.
     int totalSign = 1;

@@ -28,6 +28,9 @@ const QList<Reference>& References::all()
         {"Bs_ClientInfo", "FClientID", "WX_PrizeMain", "FClientID", "估价单", {}},
         {"Bs_ClientInfo", "FClientID", "WX_ServiceMain", "FClientID", "维修单", {}},
         {"Bs_ClientInfo", "FClientID", "WX_FootMain", "FClientID", "结算单", {}},
+        {"Bs_ClientInfo", "FClientID", "Bs_SafeRegistMain", "FClientID", "保险登记单", {}},
+        {"Bs_GoodsInfo", "FGoodsID", "S_SalesList", "FGoodsID", "促销单", {}},
+        {"Bs_GoodsInfo", "FGoodsID", "S_CashGoods", "FGoodsID", "现金抵用卷", {}},
         {"Bs_ProviderInfo", "FProviderID", "Bs_GoodsInfo", "FProviderID", "商品资料", {}},
 
         // Purchasing.

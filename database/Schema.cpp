@@ -20,6 +20,7 @@ Schema::Schema()
     declareRepairTables(*this);
     declareFrontCounterTables(*this);
     declarePromotionTables(*this);
+    declareAftercareTables(*this);
 }
 
 const Schema& Schema::instance()

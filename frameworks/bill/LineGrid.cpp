@@ -96,6 +96,7 @@ void LineGrid::enterPressed()
     const GridColumn& column = columns().at(cur.column());
     const int row = currentSourceRow();
     const LineSetKind& k = m_session.lineKind(m_set);
+    if (m_def.onEnter && m_def.onEnter(*this, row, column.field)) return;
     if (m_session.isEditing() && row >= 0 && column.codeEntry && k.hasCodeEntry()) {
         BillLineSet& set = lines();
         const QString typed = text(set.value(row, column.field)).trimmed();

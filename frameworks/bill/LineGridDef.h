@@ -3,6 +3,9 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
+
+class LineGrid;
 
 // The grid of one line set, declared as data: columns (code columns flagged with .code(),
 // editable ones with .editable()), frozen columns, and the selector that F7 and the button
@@ -13,4 +16,6 @@ struct LineGridDef {
     QString pickerField = QStringLiteral("FGoodsName"); // empty = no selector
     QString selector = QStringLiteral("TfrmSelGoods");
     QString hint = QStringLiteral("请按F7选择分录");
+    // Enter on a line before the usual handling; true when it handled the key.
+    std::function<bool(LineGrid&, int row, const QString& field)> onEnter;
 };

@@ -2,6 +2,7 @@
 #include <QAbstractItemModel>
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // What the footer cell of a column shows.
@@ -34,6 +35,7 @@ struct GridColumn {
     bool readOnly = true;
     bool checkBox = false; // 0/1 flags shown as check boxes
     bool codeEntry = false; // bill lines: Enter looks the typed code up and fills the line
+    QStringList choices;    // bill lines: the value is picked from these, never typed
     QColor textColour;     // invalid = the grid's text colour (the current row is always black)
 
     GridColumn() = default;
@@ -51,6 +53,7 @@ struct GridColumn {
     GridColumn& hidden() { visible = false; return *this; }
     GridColumn& editable() { readOnly = false; return *this; }
     GridColumn& code() { codeEntry = true; readOnly = false; return *this; }
+    GridColumn& pick(const QStringList& values) { choices = values; readOnly = false; return *this; }
     GridColumn& check() { checkBox = true; alignment = Qt::AlignCenter; return *this; }
     GridColumn& colour(const QColor& c) { textColour = c; return *this; }
 

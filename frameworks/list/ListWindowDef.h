@@ -11,7 +11,7 @@ class TListEditDialog;
 
 // One field of an edit dialog, bound to a field of the list's current row.
 struct EditField {
-    enum Kind { Text, Memo, Number, Check, Lookup };
+    enum Kind { Text, Memo, Number, Check, Lookup, Date, Choice };
     QString name;     // control name, "cxChUnitName"
     QString label;    // "中文单位"
     QString field;    // "FChUnitName"
@@ -19,6 +19,10 @@ struct EditField {
     Kind kind = Text;
     QString lookupList;  // Lookup: the data module's list ("qryUnit"), keyed by its key field
     QString lookupShown; // Lookup: the list's field shown ("FChUnitName")
+    QString lookupKey;   // Lookup: the list's field stored; empty = the list's key
+    QStringList choices; // Choice: the texts offered
+    bool readOnly = false;
+    QString button;      // object name of a "…" button beside the control; the dialog connects it
 };
 
 // An edit dialog: caption, client size, fields in Enter order, button captions.

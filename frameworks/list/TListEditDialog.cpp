@@ -10,6 +10,9 @@
 #include "frameworks/grid/NumberEditor.h"
 #include <QDoubleValidator>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QToolButton>
+#include "frameworks/list/DateBox.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,16 +54,42 @@ TListEditDialog::TListEditDialog(const EditDialogDef& def, QWidget* owner) : Tfr
             w = e;
             break;
         }
-        case EditField::Lookup: {
+        case EditField::Lookup:
+        case EditField::Choice: {
             auto* e = new QComboBox(Body);
+            if (f.kind == EditField::Choice) e->addItems(f.choices);
             connect(e, &QComboBox::currentIndexChanged, this, [this, i] { store(i); });
             w = e;
             break;
         }
+        case EditField::Date: {
+            auto* e = new DateBox(Body);
+            connect(e, &QDateEdit::dateChanged, this, [this, i] { store(i); });
+            w = e;
+            break;
+        }
+        }
+        if (f.readOnly) {
+            if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(true);
+            else w->setEnabled(false);
         }
         w->setObjectName(f.name);
         w->installEventFilter(this);
-        form->addRow(new QLabel(f.label, Body), w);
+        if (f.button.isEmpty()) {
+            form->addRow(new QLabel(f.label, Body), w);
+        } else {
+            auto* row = new QWidget(Body);
+            auto* box = new QHBoxLayout(row);
+            box->setContentsMargins(0, 0, 0, 0);
+            box->setSpacing(2);
+            auto* b = new QToolButton(row);
+            b->setObjectName(f.button);
+            b->setText(QStringLiteral("…"));
+            b->setFocusPolicy(Qt::NoFocus);
+            box->addWidget(w, 1);
+            box->addWidget(b);
+            form->addRow(new QLabel(f.label, Body), row);
+        }
         m_controls << w;
     }
     const QSize body = form->sizeHint();
@@ -89,15 +118,19 @@ void TListEditDialog::load()
         const EditField& f = m_def.fields.at(i);
         const QVariant v = m_table ? m_table->rows().value(m_row, f.field) : QVariant();
         QWidget* w = m_controls.at(i);
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(v.toString());
+        if (auto* e = qobject_cast<DateBox*>(w)) e->setText(v.isNull() ? QString() : v.toString().left(10));
+        else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(v.toString());
         else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) e->setPlainText(v.toString());
         else if (auto* e = qobject_cast<QCheckBox*>(w)) e->setChecked(v.toInt() != 0);
-        else if (auto* e = qobject_cast<QComboBox*>(w)) {
+        else if (auto* e = qobject_cast<QComboBox*>(w); e && f.kind == EditField::Choice) {
+            e->setCurrentIndex(e->findText(v.toString()));
+        } else if (auto* e = qobject_cast<QComboBox*>(w)) {
             e->clear();
             if (DM) {
                 LookupList& list = DM->lookup(f.lookupList);
                 for (int r = 0; r < list.rowCount(); ++r)
-                    e->addItem(list.value(r, f.lookupShown).toString(), list.value(r, list.keyField()));
+                    e->addItem(list.value(r, f.lookupShown).toString(),
+                               list.value(r, f.lookupKey.isEmpty() ? list.keyField() : f.lookupKey));
             }
             e->setCurrentIndex(v.isNull() ? -1 : e->findData(v.toString()));
         }
@@ -111,12 +144,16 @@ void TListEditDialog::store(int i)
     const EditField& f = m_def.fields.at(i);
     QWidget* w = m_controls.at(i);
     QVariant v;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    if (auto* e = qobject_cast<DateBox*>(w)) {
+        if (!e->text().isEmpty()) v = e->text();
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (!e->text().isEmpty()) v = f.kind == EditField::Number ? QVariant(e->text().toDouble()) : QVariant(e->text());
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
         if (!e->toPlainText().isEmpty()) v = e->toPlainText();
     } else if (auto* e = qobject_cast<QCheckBox*>(w)) {
         v = e->isChecked() ? 1 : 0;
+    } else if (auto* e = qobject_cast<QComboBox*>(w); e && f.kind == EditField::Choice) {
+        if (e->currentIndex() >= 0) v = e->currentText();
     } else if (auto* e = qobject_cast<QComboBox*>(w)) {
         if (e->currentIndex() >= 0) v = e->currentData();
     }

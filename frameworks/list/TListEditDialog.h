@@ -19,6 +19,9 @@ public:
     // The control of a field, by its control name ("cxChUnitName").
     QWidget* control(const QString& name) const;
     QList<QWidget*> controls() const { return m_controls; }
+    // Shows the row's values again (after code changed them).
+    void reload() { load(); }
+    int boundRow() const { return m_row; }
 
 protected:
     void showEvent(QShowEvent* e) override;

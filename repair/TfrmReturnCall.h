@@ -1,0 +1,23 @@
+#pragma once
+#include "frameworks/list/TListWindow.h"
+
+class DateBox;
+class QLineEdit;
+
+// "客户回访": the return calls of a period, filtered by member, caller and repair date.
+class TfrmReturnCall : public TListWindow {
+    Q_OBJECT
+public:
+    explicit TfrmReturnCall(QWidget* owner = nullptr);
+    static ListWindowDef windowDef();
+
+    QLineEdit *TxtClientCode, *TxtClientName, *TxtCarNum, *TxtUserName;
+    DateBox *TxtFirstDate, *TxtEndDate, *TxtWXFirstDate, *TxtWXEndDate;
+    // "查询"
+    void query();
+    void deleteCurrent();
+    void print();
+
+protected:
+    void load() override;
+};

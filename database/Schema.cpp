@@ -18,6 +18,7 @@ Schema::Schema()
     declareStockTables(*this);
     declarePrintingTables(*this);
     declareRepairTables(*this);
+    declareReminderTables(*this);
 }
 
 const Schema& Schema::instance()

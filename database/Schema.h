@@ -70,7 +70,7 @@ class Schema {
 public:
     // Raised whenever a table or column is added; an account set with a lower
     // version is upgraded by QarvoSetup.
-    static constexpr int kVersion = 12;
+    static constexpr int kVersion = 13;
 
     static const Schema& instance();
 
@@ -100,3 +100,4 @@ void declareSalesTables(Schema& s);
 void declareStockTables(Schema& s);
 void declarePrintingTables(Schema& s);
 void declareRepairTables(Schema& s);
+void declareReminderTables(Schema& s);

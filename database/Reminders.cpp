@@ -235,7 +235,7 @@ Kind birthday()
         Range r = asked;
         if (!r.lo.isValid() || !r.hi.isValid()) {
             if (!r.lo.isValid()) r.lo = today;
-            if (!r.hi.isValid() || r.hi > r.lo.addDays(365)) r.hi = r.lo.addDays(365);
+            if (!r.hi.isValid() || r.hi >= r.lo.addYears(1)) r.hi = r.lo.addYears(1).addDays(-1);
         }
         if (r.hi < r.lo) return QList<Row>{};
         Params params;

@@ -19,6 +19,8 @@ const QHash<QString, QString>& prefixes()
         // repair service
         {"wx_servicemain", "WX"},   {"wx_prizemain", "GJ"},      {"wx_footmain", "JS"},
         {"wx_returncall", "HF"},
+        // events entered by hand
+        {"s_event", "SJ"},
         // stock
         {"c_stockinitmain", "QC"},  {"c_stockmovemain", "DB"},   {"c_stocklosemain", "BS"},
         {"c_stockcheckmain", "PD"},

@@ -21,6 +21,7 @@ Schema::Schema()
     declareFrontCounterTables(*this);
     declarePromotionTables(*this);
     declareAftercareTables(*this);
+    declareReminderTables(*this);
 }
 
 const Schema& Schema::instance()

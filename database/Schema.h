@@ -70,7 +70,7 @@ class Schema {
 public:
     // Raised whenever a table or column is added; an account set with a lower
     // version is upgraded by QarvoSetup.
-    static constexpr int kVersion = 14;
+    static constexpr int kVersion = 15;
 
     static const Schema& instance();
 
@@ -103,3 +103,4 @@ void declareRepairTables(Schema& s);
 void declareFrontCounterTables(Schema& s);
 void declarePromotionTables(Schema& s);
 void declareAftercareTables(Schema& s);
+void declareReminderTables(Schema& s);

@@ -5,6 +5,9 @@
 # other, except for the pairs listed in ALLOWED. Run: cmake -DSOURCE_DIR=<tree> -P <this>.
 cmake_minimum_required(VERSION 3.25)
 set(RANK_database 1)
+# The GSM modem layer stands alone (Qt Core and SerialPort); only the texting files of the
+# reminders may use it, as only the back office links it.
+set(RANK_sms 1)
 set(RANK_core 2)
 set(RANK_frameworks 3)
 set(RANK_printing 3)
@@ -29,7 +32,7 @@ set(ALLOWED
   "stock/TfrmStockMoney.cpp masterdata")
 
 set(faults "")
-foreach(folder database core frameworks printing mainwindow masterdata members purchasing sales frontcounter billqueries
+foreach(folder database sms core frameworks printing mainwindow masterdata members purchasing sales frontcounter billqueries
                repair stock accounts reminders admin apps)
   if(NOT IS_DIRECTORY "${SOURCE_DIR}/${folder}")
     continue()
@@ -45,7 +48,11 @@ foreach(folder database core frameworks printing mainwindow masterdata members p
       set(mine ${RANK_${folder}})
       set(theirs ${RANK_${used}})
       set(ok FALSE)
-      if(theirs LESS mine)
+      if(used STREQUAL "sms" AND NOT file MATCHES "^reminders/messages/")
+        set(ok FALSE)
+      elseif(folder STREQUAL "sms")
+        set(ok FALSE)
+      elseif(theirs LESS mine)
         set(ok TRUE)
       elseif(folder STREQUAL "frameworks" AND used STREQUAL "printing")
         set(ok TRUE)

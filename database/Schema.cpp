@@ -20,6 +20,7 @@ Schema::Schema()
     declareRepairTables(*this);
     declareFrontCounterTables(*this);
     declarePromotionTables(*this);
+    declareAccountTables(*this);
 }
 
 const Schema& Schema::instance()

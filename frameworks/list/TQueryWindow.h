@@ -37,11 +37,13 @@ public:
 
     void act_RefreshExecute();
     void act_ExportExecute();
-    void act_PrintExecute();
+    virtual void act_PrintExecute();
 
 protected:
     // Puts a panel left of the grid (the category tree).
     void setSidePanel(QWidget* side);
+    // The splitter holding the grid (and the side panel).
+    QSplitter* splitter() const { return m_split; }
     // Fills qryMain; called on show (when queryOnShow) and by "刷新".
     virtual void runQuery() = 0;
     bool queryOnShow = true;

@@ -8,7 +8,7 @@ set(RANK_database 1)
 set(RANK_core 2)
 set(RANK_frameworks 3)
 set(RANK_printing 3)
-foreach(sub mainwindow masterdata members purchasing sales frontcounter repair stock accounts reminders admin)
+foreach(sub mainwindow masterdata members purchasing sales frontcounter repair stock statistics accounts reminders admin)
   set(RANK_${sub} 4)
 endforeach()
 set(RANK_apps 5)
@@ -30,7 +30,7 @@ set(ALLOWED
 
 set(faults "")
 foreach(folder database core frameworks printing mainwindow masterdata members purchasing sales frontcounter
-               repair stock accounts reminders admin apps)
+               repair stock statistics accounts reminders admin apps)
   if(NOT IS_DIRECTORY "${SOURCE_DIR}/${folder}")
     continue()
   endif()

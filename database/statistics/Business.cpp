@@ -230,8 +230,8 @@ ProcedureRows dailyTakings(Database& db, const StatQuery& q)
                               " WHERE H.FBillDate >= ? AND H.FBillDate < ? %4")
             .arg(column, sign, table, condition);
     };
-    const QString sql = QStringLiteral("SELECT FDay, FKind, SUM(FMoney) FROM (%1 UNION ALL %2 UNION ALL %3 UNION ALL %4) T"
-                                       " GROUP BY FDay, FKind ORDER BY FDay")
+    const QString sql = QStringLiteral("SELECT T.FDay AS FDay, T.FKind AS FKind, SUM(T.FMoney) FROM (%1 UNION ALL %2 UNION ALL %3 UNION ALL %4) T"
+                                       " GROUP BY T.FDay, T.FKind ORDER BY T.FDay")
                             .arg(branch("FPosMoney", "S_PosMain", "1", {}), branch("FSellMoney", "S_SellMain", "1", {}),
                                  branch("FSellMoney", "S_ReturnMain", "(-1)", {}),
                                  branch("FFootMoney", "WX_FootMain", "1", QStringLiteral("AND H.FBillType = 'A'")));

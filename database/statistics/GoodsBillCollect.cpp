@@ -77,7 +77,7 @@ ProcedureRows collect(Database& db, const Family& f, const StatAliases& aliases,
     const QString where = aliases.where(db.dialect(), q.search, params);
     QString sql;
     if (q.sign == QLatin1String("1")) {
-        sql = QStringLiteral("SELECT A.FPartnerID AS %1, %2.%3 AS %3, %2.%4 AS %4, %5 %6 %7"
+        sql = QStringLiteral("SELECT A.FPartnerID AS FPartnerID, A.FPartnerID AS %1, %2.%3 AS %3, %2.%4 AS %4, %5 %6 %7"
                              " GROUP BY A.FPartnerID, %2.%3, %2.%4 ORDER BY %2.%3")
                   .arg(f.partnerColumn, f.p, f.partnerCode, f.partnerName, kSums, from, where);
     } else if (q.sign == QLatin1String("2")) {

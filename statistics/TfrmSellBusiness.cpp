@@ -177,7 +177,7 @@ void TfrmSellBusiness::btnQueryClick()
     QStringList categories;
     QList<double> pos, sell, foot;
     for (int r = 0; r < days.rows.size(); ++r) {
-        categories << days.value(r, "FDay").toString().mid(5);
+        categories << QString::number(QDate::fromString(days.value(r, "FDay").toString(), Qt::ISODate).day());
         pos << days.value(r, "FPosMoney").toDouble();
         sell << days.value(r, "FSellMoney").toDouble();
         foot << days.value(r, "FFootMoney").toDouble();

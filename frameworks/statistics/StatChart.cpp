@@ -8,6 +8,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QHorizontalBarSeries>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPrintDialog>
@@ -37,7 +38,10 @@ void axes(QChart* chart, QAbstractSeries* series, const QStringList& categories,
 {
     auto* x = new QBarCategoryAxis(chart);
     x->append(categories);
-    x->setLabelsAngle(categories.size() > 8 ? -60 : 0);
+    x->setTruncateLabels(false);
+    int longest = 0;
+    for (const QString& c : categories) longest = std::max(longest, int(c.size()));
+    x->setLabelsAngle(categories.size() > 8 && longest > 3 ? -60 : 0);
     auto* y = new QValueAxis(chart);
     y->setRange(std::min(0.0, low), high <= 0 ? 1.0 : high * 1.1);
     y->setLabelFormat(QStringLiteral("%.0f"));
@@ -62,6 +66,7 @@ void StatChart::setBars(const QAbstractItemModel& rows, const QString& labelFiel
     std::stable_sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     if (values.size() > limit) values = values.mid(0, limit);
 
+    // Horizontal bars, the largest on top, so the names read in full.
     auto* chart = new QChart();
     chart->setTitle(title);
     chart->legend()->hide();
@@ -69,16 +74,25 @@ void StatChart::setBars(const QAbstractItemModel& rows, const QString& labelFiel
     set->setColor(QColor(70, 130, 180));
     QStringList categories;
     double low = 0, high = 0;
-    for (const auto& v : values) {
-        *set << v.second;
-        categories << (v.first.size() > 10 ? v.first.left(9) + QStringLiteral("…") : v.first);
-        low = std::min(low, v.second);
-        high = std::max(high, v.second);
+    for (auto it = values.crbegin(); it != values.crend(); ++it) {
+        *set << it->second;
+        categories << (it->first.size() > 14 ? it->first.left(13) + QStringLiteral("…") : it->first);
+        low = std::min(low, it->second);
+        high = std::max(high, it->second);
     }
-    auto* series = new QBarSeries(chart);
+    auto* series = new QHorizontalBarSeries(chart);
     series->append(set);
     chart->addSeries(series);
-    axes(chart, series, categories, low, high);
+    auto* y = new QBarCategoryAxis(chart);
+    y->append(categories);
+    y->setTruncateLabels(false);
+    auto* x = new QValueAxis(chart);
+    x->setRange(std::min(0.0, low), high <= 0 ? 1.0 : high * 1.1);
+    x->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(y, Qt::AlignLeft);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(y);
+    series->attachAxis(x);
     QChart* old = m_view->chart();
     m_view->setChart(chart);
     delete old;

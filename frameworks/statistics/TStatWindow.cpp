@@ -107,6 +107,7 @@ TStatWindow::TStatWindow(const StatWindowDef& def, QWidget* owner) : TQueryWindo
     act_Chart = new QAction(QStringLiteral("图表"), this);
     act_Chart->setObjectName(QStringLiteral("act_Chart"));
     act_Chart->setCheckable(true);
+    act_Chart->setToolTip(QStringLiteral("以条形图显示前20行"));
     act_Chart->setVisible(!def.chartValue.isEmpty());
     ToolBar1->insertAction(act_Close, act_Chart);
     connect(act_Chart, &QAction::toggled, this, ActionGuard::slot([this] { showChart(act_Chart->isChecked()); }));
@@ -189,6 +190,13 @@ void TStatWindow::showChart(bool on)
     }
     chart->setVisible(on);
     DBGridEh1->setVisible(!on);
+    // The shown one takes the splitter's room.
+    QList<int> sizes = splitter()->sizes();
+    for (int i = 0; i < splitter()->count(); ++i) {
+        if (splitter()->widget(i) == chart) sizes[i] = on ? splitter()->width() : 0;
+        if (splitter()->widget(i) == DBGridEh1) sizes[i] = on ? 0 : splitter()->width();
+    }
+    splitter()->setSizes(sizes);
     if (act_Chart->isChecked() != on) act_Chart->setChecked(on);
 }
 

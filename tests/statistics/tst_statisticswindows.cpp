@@ -14,6 +14,7 @@
 #include "tests/support/TestAccountSet.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -75,6 +76,9 @@ private slots:
                 w->act_Chart->setChecked(true);
                 QVERIFY(w->chart->isVisible());
                 QCOMPARE(w->chart->barCount(), std::min(20, rows.rowCount()));
+                // Beside the screenshots of every window: each chart view.
+                QDir(QCoreApplication::applicationDirPath()).mkpath("../screens");
+                w->grab().save(QCoreApplication::applicationDirPath() + "/../screens/" + def.window.windowKey + "-chart.png");
                 w->act_Chart->setChecked(false);
                 QVERIFY(w->DBGridEh1->isVisible());
             }

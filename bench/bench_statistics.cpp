@@ -10,6 +10,7 @@
 #include "database/statistics/StatisticsProcedures.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -59,6 +60,7 @@ void addSalesAndRepairs(Database& db, int goods)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // figures appear as they are taken
     QString pg;
     int goods = 20000, lines = 1000000;
     for (int i = 1; i + 1 < argc; i += 2) {

@@ -22,6 +22,7 @@ Schema::Schema()
     declarePromotionTables(*this);
     declareAftercareTables(*this);
     declareReminderTables(*this);
+    declareAccountTables(*this);
 }
 
 const Schema& Schema::instance()

@@ -104,3 +104,4 @@ void declareFrontCounterTables(Schema& s);
 void declarePromotionTables(Schema& s);
 void declareAftercareTables(Schema& s);
 void declareReminderTables(Schema& s);
+void declareAccountTables(Schema& s);

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Database.h"
+#include "database/ProcedureRows.h"
 
 #include <QDate>
 #include <QList>
@@ -8,11 +9,6 @@
 
 // The stock views' procedures, over the stock ledger (database/StockLedger.h).
 
-// Rows of a procedure: field names and values in that order.
-struct ProcedureRows {
-    QStringList fields;
-    QList<QVariantList> rows;
-};
 
 struct StockListFilter {
     QDate from, to;   // both days count whole

@@ -67,6 +67,7 @@ public:
         const bool current = m_view->currentIndex().isValid() && m_view->currentIndex().row() == index.row();
         QColor bg = opt.palette.color(QPalette::Base);
         if (current) bg = DataGrid::kCurrentRow;
+        else if (m_view->property("headingRows").value<QList<int>>().contains(index.row())) bg = opt.palette.color(QPalette::Button);
         else if ((index.row() + 1) % 2 == 0) bg = DataGrid::kEvenRow;
         p->fillRect(opt.rect, bg);
         opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
@@ -227,6 +228,13 @@ int DataGrid::columnOf(const QString& caption) const
     for (int c = 0; c < columnCount(); ++c)
         if (columns().at(c).caption.trimmed() == caption.trimmed()) return c;
     return -1;
+}
+
+void DataGrid::setHighlightedRows(const QList<int>& rows)
+{
+    m_view->setProperty("headingRows", QVariant::fromValue(rows));
+    if (m_frozenView) m_frozenView->setProperty("headingRows", QVariant::fromValue(rows));
+    m_view->viewport()->update();
 }
 
 void DataGrid::setSourceModel(QAbstractItemModel* source)

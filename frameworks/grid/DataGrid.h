@@ -32,6 +32,8 @@ public:
 
     // The first `count` declared columns stay in place while the others scroll.
     void setFrozenColumns(int count);
+    // Rows painted in the footer's colour (headings among the rows), by row as shown.
+    void setHighlightedRows(const QList<int>& rows);
     int frozenColumns() const { return m_frozen; }
     // The key of the user's column settings; set, the popup "设置列..." is offered.
     void setWindowKey(const QString& key) { m_windowKey = key; }

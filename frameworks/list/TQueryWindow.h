@@ -38,7 +38,7 @@ public:
 
     void act_RefreshExecute();
     void act_ExportExecute();
-    void act_PrintExecute();
+    virtual void act_PrintExecute();
 
 protected:
     // Puts a panel left of the grid (the category tree).
@@ -46,6 +46,8 @@ protected:
     // Puts a panel under the grid with a splitter between; the grid moves onto a page
     // captioned `gridPage` when one is given.
     void setLowerPanel(QWidget* lower, const QString& gridPage = {});
+    // The splitter holding the grid (and the side panel).
+    QSplitter* splitter() const { return m_split; }
     // Fills qryMain; called on show (when queryOnShow) and by "刷新".
     virtual void runQuery() = 0;
     bool queryOnShow = true;

@@ -11,7 +11,7 @@ set(RANK_sms 1)
 set(RANK_core 2)
 set(RANK_frameworks 3)
 set(RANK_printing 3)
-foreach(sub mainwindow masterdata members purchasing sales frontcounter repair stock billqueries accounts reminders admin)
+foreach(sub mainwindow masterdata members purchasing sales frontcounter repair stock billqueries statistics accounts reminders admin)
   set(RANK_${sub} 4)
 endforeach()
 set(RANK_apps 5)
@@ -32,7 +32,7 @@ set(ALLOWED
   "stock/TfrmStockMoney.cpp masterdata")
 
 set(faults "")
-foreach(folder database sms core frameworks printing mainwindow masterdata members purchasing sales frontcounter billqueries
+foreach(folder database sms core frameworks printing mainwindow masterdata members purchasing sales frontcounter billqueries statistics
                repair stock accounts reminders admin apps)
   if(NOT IS_DIRECTORY "${SOURCE_DIR}/${folder}")
     continue()

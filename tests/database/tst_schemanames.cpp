@@ -19,7 +19,7 @@ class TestSchemaNames : public QObject {
                                                 QRegularExpression::CaseInsensitiveOption);
         QList<Literal> out;
         const QStringList dirs = {"database", "core", "frameworks", "printing", "mainwindow", "masterdata", "members",
-                                  "purchasing", "sales", "frontcounter", "repair", "stock", "billqueries", "accounts", "reminders", "admin"};
+                                  "purchasing", "sales", "frontcounter", "repair", "stock", "billqueries", "statistics", "accounts", "reminders", "admin"};
         for (const QString& d : dirs) {
             QDirIterator it(QStringLiteral(QARVO_SOURCE_DIR "/") + d, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {

@@ -1,0 +1,150 @@
+#include "database/statistics/StatisticsProcedures.h"
+
+#include "database/StockLedger.h"
+
+#include <QHash>
+#include <QSqlRecord>
+#include <algorithm>
+
+// The stock summary over the stock ledger: the kept stock is the stock now, so the stock at
+// the end of the period is the kept stock less the movements after it, and the opening stock
+// that less the period's movements. Only the movements since the period's first day are read.
+namespace {
+const QString kGoodsJoin =
+    QStringLiteral(" JOIN Bs_GoodsInfo A ON A.FGoodsID = L.FGoodsID LEFT JOIN Bs_Type B ON B.FTypeID = A.FTypeID WHERE 1=1");
+
+// The ledger from `fromDay` (and before `toDay` when given), in one warehouse or all.
+QString ledger(const QString& stockID, const QString& fromDay, const QString& toDay, Params& params)
+{
+    return StockLedger::sql([&](const StockLedger::Branch& b) {
+        QString f = QStringLiteral(" AND %1 >= ?").arg(b.date);
+        params << fromDay;
+        if (!toDay.isEmpty()) {
+            f += QStringLiteral(" AND %1 < ?").arg(b.date);
+            params << toDay;
+        }
+        if (!stockID.isEmpty()) {
+            f += QStringLiteral(" AND %1 = ?").arg(b.stock);
+            params << stockID;
+        }
+        return f;
+    });
+}
+
+struct GoodsFigures {
+    double now = 0, fromOn = 0, in = 0, out = 0;
+    double end() const { return now - (fromOn - in + out); }
+    double first() const { return end() - in + out; }
+};
+} // namespace
+
+const StatAliases& stockCollectAliases()
+{
+    static const StatAliases a = {{"A", {"FGoodsCode", "FGoodsName", "FSpec", "FGoodsID"}}, {"B", {"FTypeName"}}};
+    return a;
+}
+
+ProcedureRows Sp_C_StockCollect(Database& db, const StatQuery& q)
+{
+    const bool lines = q.sign == QLatin1String("2");
+    if (!lines && q.sign != QLatin1String("1")) throw DbError(QStringLiteral("统计方式 %1 不存在").arg(q.sign));
+    const StatAliases& aliases = stockCollectAliases();
+    const QString fromDay = Stat::day(q.from), endDay = Stat::day(q.to.addDays(1));
+
+    // The goods the conditions leave, with their names.
+    Params goodsParams;
+    const QString goodsWhere = aliases.where(db.dialect(), q.search, goodsParams);
+    struct Goods {
+        QString id, code, name, spec, type, colour, unit;
+    };
+    QList<Goods> goods;
+    {
+        QSqlQuery r = db.exec(QStringLiteral("SELECT A.FGoodsID, A.FGoodsCode, A.FGoodsName, A.FSpec, B.FTypeName,"
+                                             " K.FChColourName, U.FChUnitName FROM Bs_GoodsInfo A"
+                                             " LEFT JOIN Bs_Type B ON B.FTypeID = A.FTypeID"
+                                             " LEFT JOIN Bs_Colour K ON K.FColourID = A.FColourID"
+                                             " LEFT JOIN Bs_Unit U ON U.FUnitID = A.FUnitID"
+                                             " WHERE A.FProperty = 1 %1 ORDER BY A.FGoodsCode")
+                                  .arg(goodsWhere),
+                              goodsParams);
+        while (r.next())
+            goods << Goods{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
+                           r.value(4).toString(), r.value(5).toString(), r.value(6).toString()};
+    }
+
+    QHash<QString, GoodsFigures> figures;
+    {
+        Params params;
+        QString sql = QStringLiteral("SELECT S.FGoodsID, SUM(S.FAmount) FROM C_StockMain S"
+                                     " JOIN Bs_GoodsInfo A ON A.FGoodsID = S.FGoodsID LEFT JOIN Bs_Type B ON B.FTypeID = A.FTypeID"
+                                     " WHERE 1=1");
+        if (!q.stockID.isEmpty()) {
+            sql += QStringLiteral(" AND S.FStockID = ?");
+            params << q.stockID;
+        }
+        sql += goodsWhere + QStringLiteral(" GROUP BY S.FGoodsID");
+        QSqlQuery r = db.exec(sql, params + goodsParams);
+        while (r.next()) figures[r.value(0).toString()].now = r.value(1).toDouble();
+    }
+    {
+        Params params{endDay, endDay};
+        const QString moves = ledger(q.stockID, fromDay, {}, params);
+        QSqlQuery r = db.exec(QStringLiteral("SELECT L.FGoodsID, SUM(L.FAmount),"
+                                             " SUM(CASE WHEN L.FBillDate < ? AND L.FAmount > 0 THEN L.FAmount ELSE 0 END),"
+                                             " SUM(CASE WHEN L.FBillDate < ? AND L.FAmount < 0 THEN -L.FAmount ELSE 0 END)"
+                                             " FROM (%1) L %2 %3 GROUP BY L.FGoodsID")
+                                  .arg(moves, kGoodsJoin, goodsWhere),
+                              params + goodsParams);
+        while (r.next()) {
+            GoodsFigures& f = figures[r.value(0).toString()];
+            f.fromOn = r.value(1).toDouble();
+            f.in = r.value(2).toDouble();
+            f.out = r.value(3).toDouble();
+        }
+    }
+    auto blank = [](double v) { return qAbs(v) < 1e-9; };
+
+    ProcedureRows out;
+    if (!lines) {
+        out.fields = {"FGoodsID", "FGoodsCode", "FGoodsName", "FSpec", "FTypeName", "FChColourName", "FChUnitName",
+                      "FFirstAmount", "FInAmount", "FOutAmount", "FEndAmount"};
+        for (const Goods& g : goods) {
+            const GoodsFigures f = figures.value(g.id);
+            if (blank(f.first()) && blank(f.in) && blank(f.out) && blank(f.end())) continue;
+            out.rows << QVariantList{g.id, g.code, g.name, g.spec, g.type, g.colour, g.unit, f.first(), f.in, f.out, f.end()};
+        }
+        return out;
+    }
+
+    // Movement lines: each goods item's heading (its opening stock), then its movements.
+    QHash<QString, QList<QVariantList>> moves;
+    {
+        Params params;
+        const QString sql = ledger(q.stockID, fromDay, endDay, params);
+        QSqlQuery r = db.exec(QStringLiteral("SELECT L.FGoodsID, L.FBillType, L.FBillDate, L.FBillCode, L.FAmount, L.FBillID"
+                                             " FROM (%1) L %2 %3"
+                                             " ORDER BY L.FGoodsID, L.FBillDate, L.FMakeTime, L.FBillID, L.FListID, L.FAmount")
+                                  .arg(sql, kGoodsJoin, goodsWhere),
+                              params + goodsParams);
+        while (r.next())
+            moves[r.value(0).toString()] << QVariantList{r.value(1), r.value(2).toString().left(10), r.value(3),
+                                                         r.value(4).toDouble(), r.value(5)};
+    }
+    out.fields = {"FBillType", "FBillDate", "FBillCode", "FInAmount", "FOutAmount", "FStockAmount", "FGoodsID",
+                  "FGoodsCode", "FGoodsName", "FBillID"};
+    for (const Goods& g : goods) {
+        const GoodsFigures f = figures.value(g.id);
+        const QList<QVariantList> m = moves.value(g.id);
+        if (m.isEmpty() && blank(f.first())) continue;
+        double stock = f.first();
+        out.rows << QVariantList{QString(), QString(), g.code + QLatin1Char(' ') + g.name, QVariant(), QVariant(), stock,
+                                 g.id, g.code, g.name, QString()};
+        for (const QVariantList& mv : m) {
+            const double qty = mv.at(3).toDouble();
+            stock += qty;
+            out.rows << QVariantList{mv.at(0), mv.at(1), mv.at(2), qty > 0 ? qty : 0.0, qty < 0 ? -qty : 0.0, stock,
+                                     g.id, g.code, g.name, mv.at(4)};
+        }
+    }
+    return out;
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include "frameworks/statistics/StatWindowDef.h"
+
+#include <QHash>
+
+class DateBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class StatChart;
+
+// A statistics window: "日期段" … "至", the declared filter boxes and "查询" above one
+// read-only grid of the procedure's rows, with "输出", "打印", a bar chart of the rows and
+// the drill-down to the declared detail.
+class TStatWindow : public TQueryWindow {
+    Q_OBJECT
+public:
+    explicit TStatWindow(const StatWindowDef& def, QWidget* owner = nullptr);
+
+    const StatWindowDef& statDef() const { return m_stat; }
+    DateBox *FDate, *EDate;
+    QComboBox* TxtStockName = nullptr; // warehouse, when declared
+    QPushButton* btnQuery;
+    QAction* act_Chart;
+    StatChart* chart;
+
+    QLineEdit* box(const QString& name) const { return m_boxes.value(name); }
+    // A box that matches alias.column = value exactly while it shows `shown`.
+    void pin(const QString& box, const QString& shown, const StatCondition& exact);
+    void setStockID(const QString& stockID);
+    QString stockID() const;
+
+    // The query as the boxes stand; false (with the message shown) when a date is empty.
+    bool buildQuery(StatQuery& q) const;
+    void btnQueryClick();
+    void showChart(bool on);
+    // Double click on a summary row.
+    void openDetail(int sourceRow);
+
+    void act_PrintExecute() override;
+
+protected:
+    void runQuery() override;
+
+private:
+    QString printCaption() const;
+    StatWindowDef m_stat;
+    QHash<QString, QLineEdit*> m_boxes;
+    QHash<QString, QPair<QString, StatCondition>> m_pinned;
+};

@@ -4,6 +4,7 @@
 #include "core/BillSession.h"
 #include "core/ChargeRules.h"
 #include "core/DataModule.h"
+#include "core/Prompt.h"
 
 #include <cmath>
 

@@ -5,6 +5,7 @@
 #include "frameworks/ActionGuard.h"
 #include "frameworks/ModalWindow.h"
 #include "frameworks/WindowRegistry.h"
+#include "frameworks/bill/BillLineTargets.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/GridColumn.h"
 #include "frameworks/grid/RowSet.h"

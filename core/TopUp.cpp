@@ -24,7 +24,8 @@ QString TopUp::amountCheck(const QString& amountText)
     return {};
 }
 
-bool TopUp::write(const QString& clientID, double amount, const QString& remark, const Charge::Result& paid, QString* error)
+bool TopUp::write(const QString& clientID, double amount, const QString& remark, const Charge::Result& paid, QString* error,
+                  QString* billID)
 {
     Database& db = DM->AdoConn();
     try {
@@ -40,6 +41,7 @@ bool TopUp::write(const QString& clientID, double amount, const QString& remark,
                 {id, DM->GetServerDate(), DM->GetServerDateTime(), DM->CurUserName, clientID,
                  paid.bankID.isEmpty() ? QVariant() : QVariant(paid.bankID), amount, paid.cash(), paid.zero(), remark});
         tx.commit();
+        if (billID) *billID = id;
         return true;
     } catch (const DbError& e) {
         if (error) *error = e.message();
@@ -47,7 +49,7 @@ bool TopUp::write(const QString& clientID, double amount, const QString& remark,
     }
 }
 
-bool TopUp::run(const QString& clientID, const QString& amountText, const QString& remark)
+bool TopUp::run(const QString& clientID, const QString& amountText, const QString& remark, QString* billID)
 {
     QString message = refusal(clientID);
     if (message.isEmpty()) message = amountCheck(amountText);
@@ -59,7 +61,7 @@ bool TopUp::run(const QString& clientID, const QString& amountText, const QStrin
     const auto paid = ChargeService::current().collect(amount, 0);
     if (!paid) return false;
     QString error;
-    if (!write(clientID, amount, remark, *paid, &error)) {
+    if (!write(clientID, amount, remark, *paid, &error, billID)) {
         Prompt::info(QStringLiteral("充值失败！") + error, Prompt::Warning);
         return false;
     }

@@ -15,9 +15,9 @@ QString amountCheck(const QString& amountText);
 // Writes the row (explicit columns, bound values) for a payment already collected. Checks the
 // member again inside the transaction. False with the reason in `error` when nothing was written.
 bool write(const QString& clientID, double amount, const QString& remark, const Charge::Result& paid,
-           QString* error = nullptr);
+           QString* error = nullptr, QString* billID = nullptr);
 // The dialog's OK: checks, the payment through ChargeService (no card part), the row, and
 // "充值成功！" only when it was stored. Messages go through Prompt; `focus` names the box.
-bool run(const QString& clientID, const QString& amountText, const QString& remark);
+bool run(const QString& clientID, const QString& amountText, const QString& remark, QString* billID = nullptr);
 
 } // namespace TopUp

@@ -9,6 +9,7 @@
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/GridColumn.h"
 #include "frameworks/grid/RowSet.h"
+#include "frameworks/CounterReceipt.h"
 #include "frontcounter/PosReceipt.h"
 #include "frontcounter/TfrmPosSellMain.h"
 #include "masterdata/selection/TSelectDialog.h"
@@ -196,8 +197,8 @@ TfrmPosMain::TfrmPosMain(QWidget* parent) : QMainWindow(parent)
     cbReceipt = new QComboBox(this);
     cbReceipt->setObjectName(QStringLiteral("cbReceipt"));
     cbReceipt->addItems({QStringLiteral("销售后打印小票"), QStringLiteral("销售后预览小票"), QStringLiteral("不打印小票")});
-    cbReceipt->setCurrentIndex(int(PosReceipt::mode()));
-    connect(cbReceipt, &QComboBox::currentIndexChanged, this, [](int i) { PosReceipt::setMode(PosReceipt::Mode(i)); });
+    cbReceipt->setCurrentIndex(int(CounterReceipt::mode()));
+    connect(cbReceipt, &QComboBox::currentIndexChanged, this, [](int i) { CounterReceipt::setMode(CounterReceipt::Mode(i)); });
     statusBar()->addPermanentWidget(cbReceipt);
     statusBar()->showMessage(QStringLiteral("操作员：") + DM->CurUserName);
 

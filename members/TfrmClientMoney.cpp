@@ -2,9 +2,11 @@
 
 #include "core/Prompt.h"
 #include "core/TopUp.h"
+#include "frameworks/CounterReceipt.h"
 #include "frameworks/EnterFocus.h"
 #include "frameworks/TfrmChargeMoney.h"
 #include "frameworks/WindowRegistry.h"
+#include "members/CounterTemplates.h"
 #include "members/MemberInfoBox.h"
 
 #include <QDoubleValidator>
@@ -79,11 +81,13 @@ void TfrmClientMoney::done(int r)
 {
     if (r == Accepted) {
         if (m_clientID.isEmpty()) return;
-        if (!TopUp::run(m_clientID, TxtAllMoney->text(), TxtRemark->text())) {
+        QString billID;
+        if (!TopUp::run(m_clientID, TxtAllMoney->text(), TxtRemark->text(), &billID)) {
             TxtAllMoney->setFocus();
             TxtAllMoney->selectAll();
             return;
         }
+        CounterReceipt::afterSave(objectName(), CounterTemplates::kTopUpReceipt, CounterTemplates::topUp(billID), parentWidget());
     }
     QDialog::done(r);
 }

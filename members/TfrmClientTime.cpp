@@ -3,11 +3,13 @@
 #include "core/BillSession.h"
 #include "core/Prompt.h"
 #include "frameworks/ActionGuard.h"
+#include "frameworks/CounterReceipt.h"
 #include "frameworks/TfrmChargeMoney.h"
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/bill/LineGrid.h"
 #include "frameworks/grid/RowSet.h"
 #include "members/CountCardKinds.h"
+#include "members/CounterTemplates.h"
 #include "members/MemberInfoBox.h"
 
 #include <QHBoxLayout>
@@ -114,7 +116,10 @@ void TfrmClientTime::open(const QString& clientID, QWidget* owner)
 void TfrmClientTime::save()
 {
     DBGridEh1->commitOpenEditor();
-    if (m_bill->save()) accept();
+    if (!m_bill->save()) return;
+    const QString id = m_bill->billID();
+    accept();
+    CounterReceipt::afterSave(objectName(), CounterTemplates::kCountCardReceipt, CounterTemplates::countCardSale(id), parentWidget());
 }
 
 void TfrmClientTime::reject()

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
@@ -75,7 +76,8 @@ private slots:
         ScriptedPrompt prompt;
         TfrmPosMain w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         prompt.expect("请输入会员卡号！");
         QTest::keyClick(&w, Qt::Key_F9);
         QTest::keyClicks(w.TxtClientCode, "X999");
@@ -184,7 +186,7 @@ private slots:
         QVERIFY(report);
         QCOMPARE(report->pages.size(), 1);
         QCOMPARE(qRound(report->pageSizeMM().height() * 10), ReceiptSettings::pageHeight(*settings, 3));
-        const QImage img = renderPage(*report, 0, 150);
+        const QImage img = ReportPainter::renderPage(*report, 0, 150);
         QCOMPARE(img.height(), qRound(report->pageSizeMM().height() / 25.4 * 150));
         QVERIFY(report->pages.first().texts().join(' ').contains("雨刮片"));
         QVERIFY(img.save(out.filePath("receipt-frmPosSellMain.png")));

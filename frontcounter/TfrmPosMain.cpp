@@ -213,7 +213,9 @@ TfrmPosMain::TfrmPosMain(QWidget* parent) : QMainWindow(parent)
     connect(btnMoney, &QPushButton::clicked, this, ActionGuard::slot(this, &TfrmPosMain::btnMoneyClick));
     connect(btnTimeMoney, &QPushButton::clicked, this, ActionGuard::slot(this, &TfrmPosMain::btnTimeMoneyClick));
     connect(btnSave, &QPushButton::clicked, this, ActionGuard::slot(this, &TfrmPosMain::btnSaveClick));
-    connect(DBGridEh1, &DataGrid::currentSourceRowChanged, this, [this](int row) { ActionGuard::run([this, row] { openVisit(row); }); });
+    connect(DBGridEh1, &DataGrid::currentSourceRowChanged, this, [this](int row) {
+        if (row >= 0) ActionGuard::run([this, row] { openVisit(row); });
+    });
 
     auto key = [this](QKeySequence k, std::function<void()> f) {
         auto* a = new QAction(this);
@@ -263,8 +265,8 @@ void TfrmPosMain::loadMember(const QString& clientID)
     TxtRemark->setPlainText(panel->member().value(QStringLiteral("FRemark")).toString());
     qryMain->setSql(kVisits, {clientID, clientID});
     qryMain->open();
-    openVisit(qryMain->isEmpty() ? -1 : 0);
     if (!qryMain->isEmpty()) DBGridEh1->setCurrentSourceRow(0);
+    openVisit(qryMain->isEmpty() ? -1 : 0);
 }
 
 void TfrmPosMain::openVisit(int row)
@@ -273,7 +275,7 @@ void TfrmPosMain::openVisit(int row)
         qryList->close();
         return;
     }
-    const bool sale = qryMain->value(row, QStringLiteral("FType")).toString() == QLatin1String("会员消费");
+    const bool sale = qryMain->value(row, QStringLiteral("FType")).toString() == QStringLiteral("会员消费");
     const QString lines = sale ? QStringLiteral("select FListID,FGoodsID,FColourID,FUnitID,FAmount,FPrice,FDiscount,FAllMoney,FRemark"
                                                 " from S_PosList where FBillID=?")
                                : QStringLiteral("select FListID,FGoodsID,FColourID,FUnitID,FAmount,"

@@ -59,6 +59,7 @@ TfrmPosSellMain::TfrmPosSellMain(QWidget* owner) : QDialog(owner)
                    GridColumn("FDiscount", "折扣率%", 60).right().fmt("0.##").editable(),
                    GridColumn("FAllMoney", "金额", 80).right().fmt("#,0.00").colour(Qt::red).sumFooter(),
                    GridColumn("FRemark", "备注", 120).editable()};
+    def.frozenColumns = 0;
     DBGridEh1 = new LineGrid(*m_bill, 0, def, goods);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     auto* del = new QAction(QStringLiteral("删除"), this);
@@ -86,12 +87,14 @@ TfrmPosSellMain::TfrmPosSellMain(QWidget* owner) : QDialog(owner)
     TxtMoneyMark->setRange(0, 100000);
     TxtAllMark = new QLabel(QStringLiteral("本消费共积 0 分"), sale);
     TxtAllMark->setObjectName(QStringLiteral("TxtAllMark"));
+    TxtAllMark->setMinimumWidth(160);
     TxtAllMoney = new QLabel(sale);
     TxtAllMoney->setObjectName(QStringLiteral("TxtAllMoney"));
     QFont big = TxtAllMoney->font();
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     TxtAllMoney->setFont(big);
+    TxtAllMoney->setMinimumWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("99,999,999.00元")));
     TxtAllMoney->setStyleSheet(QStringLiteral("QLabel { color: #c00000; }"));
     btnSaveExit = new QPushButton(QStringLiteral("保存"), sale);
     btnExit = new QPushButton(QStringLiteral("取消"), sale);

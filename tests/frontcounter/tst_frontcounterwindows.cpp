@@ -46,7 +46,8 @@ class TestFrontCounterWindows : public QObject {
         DM->MoneyMark = "10";
         DM->ExecSQL("INSERT INTO Bs_Unit(FUnitID,FChUnitName) VALUES('u1','瓶')");
         DM->ExecSQL("INSERT INTO Bs_StockInfo(FStockID,FStockName,FDefault) VALUES('s1','主仓库',1)");
-        DM->ExecSQL("INSERT INTO Bs_BankInfo(FBankID,FBankCode,FBankName) VALUES('001','001','现金')");
+        if (DM->QueryValue("SELECT count(*) FROM Bs_BankInfo WHERE FBankID='001'") == "0")
+            DM->ExecSQL("INSERT INTO Bs_BankInfo(FBankID,FBankCode,FBankName) VALUES('001','001','现金')");
         DM->ExecSQL("INSERT INTO Bs_GoodsInfo(FGoodsID,FGoodsCode,FGoodsName,FUnitID,FStockID,FProperty,FSalePrice,FCostPrice)"
                     " VALUES('g1','0001','玻璃水','u1','s1',1,30,12)");
         DM->ExecSQL("INSERT INTO Bs_GoodsInfo(FGoodsID,FGoodsCode,FGoodsName,FUnitID,FStockID,FProperty,FSalePrice)"

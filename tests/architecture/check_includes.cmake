@@ -32,7 +32,8 @@ set(ALLOWED
   "frontcounter/TfrmPosMain.h masterdata"
   "frontcounter/TfrmPosMain.cpp masterdata"
   "frontcounter/TfrmPosMain.cpp members"
-  "frontcounter/TfrmPosSellMain.cpp members")
+  "frontcounter/TfrmPosSellMain.cpp members"
+  "frontcounter/DemoFrontCounter.cpp members")
 
 set(faults "")
 foreach(folder database core frameworks printing mainwindow masterdata members purchasing sales frontcounter

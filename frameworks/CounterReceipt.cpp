@@ -1,7 +1,9 @@
 #include "frameworks/CounterReceipt.h"
 
+#include "core/MoneyToUpper.h"
 #include "core/Prompt.h"
 #include "frameworks/ModalWindow.h"
+#include "printing/ReportFunctions.h"
 #include "printing/ReportPrinting.h"
 #include "printing/ReportStore.h"
 
@@ -10,7 +12,11 @@
 
 namespace {
 const QString kKey = QStringLiteral("frontcounter/receipt");
-}
+// The amount in words that receipts and bills print ("SmallTOBig").
+const bool wordsRegistered = (ReportFunctions::find(QStringLiteral("SmallTOBig"))
+                                  ? true
+                                  : (ReportFunctions::registerSmallToBig(&MoneyToUpper), true));
+} // namespace
 
 CounterReceipt::Mode CounterReceipt::mode()
 {

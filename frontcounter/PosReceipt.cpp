@@ -12,9 +12,7 @@ ReportData PosReceipt::data(const QString& billID)
                        " left join Bs_GoodsInfo B on A.FGoodsID=B.FGoodsID where A.FBillID=? order by A.FListID"),
         {billID});
     ReportData d(lines, QStringLiteral("前台销售"));
-    d.setTitleFromSql(QStringLiteral("select M.FBillCode 单号, C.FClientCode 会员卡号, C.FClientName 车主姓名,"
-                                     " M.FUserName 经手人, M.FAllMoney 应收金额, M.FCardMoney 储值卡, M.FCashMoney 实收,"
-                                     " M.FZeroMoney 找零, M.FAllMark 本次积分, C.FCardMoney 卡内余额"
+    d.setTitleFromSql(QStringLiteral("select M.FBillCode 单号, C.FClientCode 会员卡号, C.FClientName 车主姓名"
                                      " from S_PosMain M left join Bs_ClientInfo C on M.FClientID=C.FClientID where M.FBillID=?"),
                       {billID});
     return d;

@@ -20,9 +20,8 @@ ReportData CounterTemplates::topUp(const QString& billID)
                                                        " from S_ClientMoney where FBillID=?"),
                                         {billID}),
                  QStringLiteral("会员续费"));
-    d.setTitleFromSql(QStringLiteral("select M.FBillID 单号, C.FClientCode 会员卡号, C.FClientName 会员姓名,"
-                                     " M.FUserName 经手人, M.FAllMoney 充值金额, M.FCashMoney 实收, M.FZeroMoney 找零,"
-                                     " C.FCardMoney 卡内余额 from S_ClientMoney M left join Bs_ClientInfo C"
+    d.setTitleFromSql(QStringLiteral("select M.FBillID 单号, C.FClientCode 会员卡号, C.FClientName 会员姓名"
+                                     " from S_ClientMoney M left join Bs_ClientInfo C"
                                      " on M.FClientID=C.FClientID where M.FBillID=?"),
                       {billID});
     return d;
@@ -37,8 +36,7 @@ ReportData CounterTemplates::countCardSale(const QString& billID)
                                                        " on A.FGoodsID=B.FGoodsID where A.FBillID=? order by A.FListID"),
                                         {billID}),
                  QStringLiteral("计次收费"));
-    d.setTitleFromSql(QStringLiteral("select M.FBillCode 单号, C.FClientCode 会员卡号, C.FClientName 会员姓名,"
-                                     " M.FUserName 经手人, M.FAllMoney 应收金额, M.FPayMoney 实收, M.FZeroMoney 找零"
+    d.setTitleFromSql(QStringLiteral("select M.FBillCode 单号, C.FClientCode 会员卡号, C.FClientName 会员姓名"
                                      " from S_TimeMain M left join Bs_ClientInfo C on M.FClientID=C.FClientID where M.FBillID=?"),
                       {billID});
     return d;

@@ -38,7 +38,8 @@ void addMembersAndSales(Database& db, int members, int sales)
     t.start();
     Effects::installTriggers(db, {});
     Database::Transaction tx(db);
-    db.exec("INSERT INTO Bs_BankInfo(FBankID,FBankCode,FBankName) VALUES('001','001','现金')");
+    if (!db.exists("SELECT 1 FROM Bs_BankInfo WHERE FBankID='001'"))
+        db.exec("INSERT INTO Bs_BankInfo(FBankID,FBankCode,FBankName) VALUES('001','001','现金')");
     db.exec("UPDATE Bs_StockInfo SET FDefault=1 WHERE FStockID='s1'");
     for (int c = 1; c <= members; ++c)
         db.exec("INSERT INTO Bs_ClientInfo(FClientID,FClientCode,FClientName,FTypeID,FEnable,FFirstMoney) VALUES(?,?,?,'1',0,?)",

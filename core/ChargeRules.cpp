@@ -82,7 +82,7 @@ std::optional<Charge::Refusal> Charge::check(State& s)
         if (empty(s.cardMoney)) return Refusal{QStringLiteral("储值卡结帐金额不能为空！"), QStringLiteral("TxtCardMoney")};
         if (num(s.cardMoney) <= 0 && s.due > 0)
             return Refusal{QStringLiteral("储值卡结帐金额不能小于等于零！"), QStringLiteral("TxtCardMoney")};
-        if (num(s.cardMoney) > s.balance + 0.000001)
+        if (num(s.cardMoney) > s.balance + 0.005)
             return Refusal{QStringLiteral("储值卡结帐金额不能大于储值卡内金额！"), QStringLiteral("TxtCardMoney")};
     }
     if (s.cash) {

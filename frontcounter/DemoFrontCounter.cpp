@@ -24,9 +24,13 @@ public:
             const double rest = s.payMoney.toDouble();
             s.payMoney = Charge::money(rest > 0 ? std::ceil(rest / 10) * 10 : rest);
         }
-        if (Charge::check(s)) return std::nullopt;
+        if (Charge::check(s)) {
+            ++refused;
+            return std::nullopt;
+        }
         return Charge::result(s);
     }
+    int refused = 0;
 };
 
 void dated(const QString& table, const QString& id, const QDate& day, int minute)
@@ -108,6 +112,7 @@ void fillFrontCounter()
             if (!bill.save()) bill.cancel();
         }
     ChargeService::install(nullptr);
+    if (charge.refused) qWarning("demo front counter: %d payments refused", charge.refused);
 }
 } // namespace
 

@@ -50,7 +50,7 @@ bool cardStillCovers(BillSession& bill)
     QString message;
     if (rows.isEmpty()) message = QStringLiteral("会员不存在，请重新查询！");
     else if (rows.first().value(1).toInt() != 0) message = QStringLiteral("该会员卡已禁用，不允许使用卡内余额！");
-    else if (rows.first().value(0).toDouble() < -0.000001) message = QStringLiteral("储值卡结帐金额不能大于储值卡内金额！");
+    else if (rows.first().value(0).toDouble() < -0.005) message = QStringLiteral("储值卡结帐金额不能大于储值卡内金额！");
     if (message.isEmpty()) return true;
     bill.setProperty(kPaidFor, QVariant()); // the payment has to be taken again
     Prompt::hint(message);

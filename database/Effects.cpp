@@ -54,6 +54,7 @@ const QList<Effect>& Effects::all()
         declareStockEffects(l);
         declarePaymentEffects(l);
         declareSalesEffects(l);
+        declareFrontCounterEffects(l);
         return l;
     }();
     return list;

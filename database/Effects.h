@@ -76,3 +76,4 @@ void declareRepairEffects(QList<Effect>& list);
 void declareStockEffects(QList<Effect>& list);
 void declarePaymentEffects(QList<Effect>& list);
 void declareSalesEffects(QList<Effect>& list);
+void declareFrontCounterEffects(QList<Effect>& list);

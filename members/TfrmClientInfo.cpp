@@ -1,4 +1,6 @@
 #include "members/TfrmClientInfo.h"
+#include "members/TfrmClientMoney.h"
+#include "members/TfrmClientTime.h"
 
 #include "core/DataModule.h"
 #include "core/Prompt.h"
@@ -165,10 +167,12 @@ TfrmClientInfo::TfrmClientInfo(QWidget* owner) : TListWindow(definition(), owner
     N2->setObjectName(QStringLiteral("N2"));
     N4 = pm_Expand->addAction(QStringLiteral("计次收费"));
     N4->setObjectName(QStringLiteral("N4"));
-    N2->setEnabled(false);
-    N4->setEnabled(false);
     connect(N1, &QAction::triggered, this, ActionGuard::slot(this, &TfrmClientInfo::N1Click));
-    connect(pm_Expand, &QMenu::aboutToShow, this, [this] { N1->setEnabled(!qryMain->isEmpty()); });
+    connect(N2, &QAction::triggered, this, ActionGuard::slot(this, &TfrmClientInfo::N2Click));
+    connect(N4, &QAction::triggered, this, ActionGuard::slot(this, &TfrmClientInfo::N4Click));
+    connect(pm_Expand, &QMenu::aboutToShow, this, [this] {
+        for (QAction* a : {N1, N2, N4}) a->setEnabled(!qryMain->isEmpty());
+    });
 
     disconnect(act_Del, &QAction::triggered, this, nullptr);
     connect(act_Del, &QAction::triggered, this, ActionGuard::slot(this, &TfrmClientInfo::act_DelMember));
@@ -270,4 +274,21 @@ void TfrmClientInfo::N1Click()
     TfrmClientExchangeCard dlg(this);
     dlg.setClientID(id);
     if (dlg.exec() == QDialog::Accepted) table().load();
+}
+
+void TfrmClientInfo::N2Click()
+{
+    if (DM->CheckRight(QStringLiteral("Base002"), QStringLiteral("会员续费"), true)) return;
+    if (qryMain->isEmpty()) return;
+    const QString id = currentClientID();
+    if (id.isEmpty()) return;
+    if (TfrmClientMoney::open(id, this)) table().load();
+}
+
+void TfrmClientInfo::N4Click()
+{
+    if (DM->CheckRight(QStringLiteral("Base002"), QStringLiteral("计次收费"), true)) return;
+    if (qryMain->isEmpty()) return;
+    const QString id = currentClientID();
+    if (!id.isEmpty()) TfrmClientTime::open(id, this);
 }

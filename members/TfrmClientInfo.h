@@ -29,6 +29,8 @@ public:
     void act_DelMember();
     // "更换会员卡"
     void N1Click();
+    void N2Click();
+    void N4Click();
     // The key of the member under the cursor; empty when none.
     QString currentClientID() const;
 

@@ -29,7 +29,14 @@ set(ALLOWED
   "stock/StockGoodsView.cpp masterdata"
   "stock/TfrmStockList.h masterdata"
   "stock/TfrmStockList.cpp masterdata"
-  "stock/TfrmStockMoney.cpp masterdata")
+  "stock/TfrmStockMoney.cpp masterdata"
+  # The front counter takes a member from the member selector and opens the member
+  # subsystem's password, top-up and count-card windows.
+  "frontcounter/TfrmPosMain.h masterdata"
+  "frontcounter/TfrmPosMain.cpp masterdata"
+  "frontcounter/TfrmPosMain.cpp members"
+  "frontcounter/TfrmPosSellMain.cpp members"
+  "frontcounter/DemoFrontCounter.cpp members")
 
 set(faults "")
 foreach(folder database sms core frameworks printing mainwindow masterdata members purchasing sales frontcounter billqueries statistics

@@ -32,7 +32,7 @@ private slots:
     void keptColumnsComeFromTheEffects()
     {
         QCOMPARE(Effects::keptColumns("Bs_GoodsInfo"), QStringList{"FCostPrice"});
-        QCOMPARE(Effects::keptColumns("bs_clientinfo"), QStringList({"FCardMoney", "FAllMark"}));
+        QCOMPARE(Effects::keptColumns("bs_clientinfo"), QStringList({"FCardMoney", "FAllMark", "FSellMoney", "FSellTime"}));
         QCOMPARE(Effects::keptColumns("C_STOCKMAIN"), QStringList{"FAmount"});
         QCOMPARE(Effects::keptColumns("B_BuyList"), QStringList{"FReturnAmount"});
         QVERIFY(Effects::keptColumns("Bs_Unit").isEmpty());

@@ -400,9 +400,13 @@ private slots:
         actAs("7", {"进入", "增加", "修改"});
         TfrmClientInfo w;
         w.show();
-        QVERIFY(!w.N2->isEnabled() && !w.N4->isEnabled());
         QVERIFY(!w.act_Del->isEnabled() && w.act_Expand->isEnabled());
         selectMember(w, "5");
+        // Top-up and counted-service sale check their own rights first.
+        prompt.expect("您没有该窗口的:会员续费 权限！");
+        w.N2->trigger();
+        prompt.expect("您没有该窗口的:计次收费 权限！");
+        w.N4->trigger();
         prompt.expect("您没有该窗口的:更换会员卡 权限！");
         w.N1->trigger();
         QCOMPARE(prompt.shown.last().caption, QStringLiteral("系统信息"));

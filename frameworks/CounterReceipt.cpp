@@ -1,0 +1,56 @@
+#include "frameworks/CounterReceipt.h"
+
+#include "core/MoneyToUpper.h"
+#include "core/Prompt.h"
+#include "frameworks/ModalWindow.h"
+#include "printing/ReportFunctions.h"
+#include "printing/ReportPrinting.h"
+#include "printing/ReportStore.h"
+
+#include <QPrinterInfo>
+#include <QSettings>
+
+namespace {
+const QString kKey = QStringLiteral("frontcounter/receipt");
+// The amount in words that receipts and bills print ("SmallTOBig").
+const bool wordsRegistered = (ReportFunctions::find(QStringLiteral("SmallTOBig"))
+                                  ? true
+                                  : (ReportFunctions::registerSmallToBig(&MoneyToUpper), true));
+} // namespace
+
+CounterReceipt::Mode CounterReceipt::mode()
+{
+    const QString v = WindowSizes::settings().value(kKey, QStringLiteral("print")).toString();
+    return v == QLatin1String("preview") ? Mode::Preview : v == QLatin1String("off") ? Mode::Off : Mode::Print;
+}
+
+void CounterReceipt::setMode(Mode m)
+{
+    WindowSizes::settings().setValue(kKey, m == Mode::Preview ? "preview" : m == Mode::Off ? "off" : "print");
+}
+
+bool CounterReceipt::afterSave(const QString& formName, const QString& templateName, const ReportData& data, QWidget* parent)
+{
+    const Mode m = mode();
+    if (m == Mode::Off) return false;
+    int id = 0;
+    for (const ReportStore::Entry& e : ReportStore::list(formName))
+        if (e.name == templateName) id = e.id;
+    if (id <= 0) {
+        Prompt::info(QStringLiteral("没有找到小票模板“%1”，小票未打印！").arg(templateName), Prompt::Warning);
+        return false;
+    }
+    if (m == Mode::Preview) {
+        PreviewReport(id, formName, templateName, data, parent);
+        return true;
+    }
+    if (QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinterNames().isEmpty()) {
+        Prompt::info(QStringLiteral("没有设置打印机，小票未打印！单据已保存。"), Prompt::Warning);
+        return false;
+    }
+    if (!PrintReport(formName, templateName, 1, data)) {
+        Prompt::info(QStringLiteral("小票打印失败！单据已保存。"), Prompt::Warning);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,209 @@
+#include "frameworks/TfrmChargeMoney.h"
+
+#include "core/DataModule.h"
+#include "core/LookupList.h"
+#include "core/Prompt.h"
+#include "frameworks/EnterFocus.h"
+#include "frameworks/ModalWindow.h"
+#include "frameworks/WindowRegistry.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QARVO_REGISTER_WINDOW(TfrmChargeMoney, "frmChargeMoney")
+
+namespace {
+class DialogCharge : public ChargeService {
+public:
+    std::optional<Charge::Result> collect(double due, double balance) override
+    {
+        TfrmChargeMoney d(QApplication::activeWindow());
+        d.setAmounts(due, balance);
+        if (d.exec() != QDialog::Accepted) return std::nullopt;
+        return d.result();
+    }
+};
+DialogCharge g_dialogCharge;
+bool g_installed = false;
+
+QLineEdit* moneyEdit(QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    auto* v = new QDoubleValidator(-99999999, 99999999, 2, e);
+    v->setNotation(QDoubleValidator::StandardNotation);
+    e->setValidator(v);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+} // namespace
+
+void TfrmChargeMoney::useAsService()
+{
+    if (g_installed) return;
+    ChargeService::install(&g_dialogCharge);
+    g_installed = true;
+}
+
+TfrmChargeMoney::TfrmChargeMoney(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmChargeMoney"));
+    setWindowTitle(QStringLiteral("收款"));
+    QFont big = font();
+    big.setPointSize(big.pointSize() + 3);
+
+    TxtAllMoney = moneyEdit(this);
+    TxtAllMoney->setObjectName(QStringLiteral("TxtAllMoney"));
+    TxtAllMoney->setReadOnly(true);
+    TxtAllMoney->setFocusPolicy(Qt::NoFocus);
+    TxtAllMoney->setFont(big);
+    TxtCard = new QCheckBox(QStringLiteral("存储卡结帐："), this);
+    TxtCard->setObjectName(QStringLiteral("TxtCard"));
+    TxtCardMoney = moneyEdit(this);
+    TxtCardMoney->setObjectName(QStringLiteral("TxtCardMoney"));
+    TxtCash = new QCheckBox(QStringLiteral("现金、信用卡结帐"), this);
+    TxtCash->setObjectName(QStringLiteral("TxtCash"));
+    grpCash = new QGroupBox(this);
+    TxtPayMoney = moneyEdit(grpCash);
+    TxtPayMoney->setObjectName(QStringLiteral("TxtPayMoney"));
+    TxtZeroMoney = moneyEdit(grpCash);
+    TxtZeroMoney->setObjectName(QStringLiteral("TxtZeroMoney"));
+    TxtZeroMoney->setReadOnly(true);
+    TxtZeroMoney->setFocusPolicy(Qt::NoFocus);
+    TxtBankName = new QComboBox(grpCash);
+    TxtBankName->setObjectName(QStringLiteral("TxtBankName"));
+    TxtBankName->setToolTip(QStringLiteral("帐户名称"));
+    auto* cashGrid = new QGridLayout(grpCash);
+    cashGrid->addWidget(new QLabel(QStringLiteral("实收："), grpCash), 0, 0);
+    cashGrid->addWidget(TxtPayMoney, 0, 1);
+    cashGrid->addWidget(new QLabel(QStringLiteral("找零："), grpCash), 1, 0);
+    cashGrid->addWidget(TxtZeroMoney, 1, 1);
+    cashGrid->addWidget(new QLabel(QStringLiteral("帐户："), grpCash), 2, 0);
+    cashGrid->addWidget(TxtBankName, 2, 1);
+
+    btnOK = new QPushButton(QStringLiteral("确定(&S)"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = new QPushButton(QStringLiteral("取消(&Q)"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnOK->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
+
+    auto* top = new QGridLayout;
+    top->addWidget(new QLabel(QStringLiteral("应收金额："), this), 0, 0);
+    top->addWidget(TxtAllMoney, 0, 1);
+    top->addWidget(TxtCard, 1, 0);
+    top->addWidget(TxtCardMoney, 1, 1);
+    top->addWidget(TxtCash, 2, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(grpCash);
+    main->addLayout(buttons);
+    setMinimumWidth(340);
+
+    connect(TxtCard, &QCheckBox::clicked, this, [this](bool on) {
+        toState();
+        Charge::tickCard(m_state, on);
+        fromState();
+        if (on) TxtCardMoney->setFocus();
+    });
+    connect(TxtCash, &QCheckBox::clicked, this, [this](bool on) {
+        toState();
+        Charge::tickCash(m_state, on);
+        fromState();
+        if (on) {
+            TxtPayMoney->setFocus();
+            TxtPayMoney->selectAll();
+        }
+    });
+    connect(TxtPayMoney, &QLineEdit::editingFinished, this, [this] {
+        toState();
+        Charge::recomputeChange(m_state);
+        fromState();
+    });
+    connect(TxtCardMoney, &QLineEdit::editingFinished, this, [this] {
+        toState();
+        Charge::recomputeChange(m_state);
+        fromState();
+    });
+    connect(btnOK, &QPushButton::clicked, this, [this] { done(Accepted); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(Rejected); });
+    EnterFocus::install(this);
+    loadBanks();
+}
+
+void TfrmChargeMoney::loadBanks()
+{
+    LookupList& banks = DM->lookup(QStringLiteral("qryBank"));
+    banks.openIfClosed();
+    TxtBankName->clear();
+    for (int r = 0; r < banks.rowCount(); ++r)
+        TxtBankName->addItem(banks.value(r, QStringLiteral("FBankName")).toString(), banks.value(r, QStringLiteral("FBankID")));
+    TxtBankName->setCurrentIndex(-1);
+}
+
+void TfrmChargeMoney::setAmounts(double due, double balance)
+{
+    m_result = {};
+    m_state = Charge::open(due, balance);
+    TxtAllMoney->setText(Charge::money(due));
+    fromState();
+    if (m_state.cash) {
+        TxtPayMoney->setFocus();
+        TxtPayMoney->selectAll();
+    } else {
+        TxtCardMoney->setFocus();
+    }
+}
+
+void TfrmChargeMoney::fromState()
+{
+    TxtCard->setEnabled(m_state.cardEnabled);
+    TxtCard->setChecked(m_state.card);
+    TxtCardMoney->setEnabled(m_state.card);
+    TxtCardMoney->setText(m_state.cardMoney);
+    TxtCash->setChecked(m_state.cash);
+    grpCash->setEnabled(m_state.cash);
+    TxtPayMoney->setText(m_state.payMoney);
+    TxtZeroMoney->setText(m_state.zeroMoney);
+    TxtBankName->setCurrentIndex(m_state.bankID.isEmpty() ? -1 : TxtBankName->findData(m_state.bankID));
+}
+
+void TfrmChargeMoney::toState()
+{
+    m_state.card = TxtCard->isChecked();
+    m_state.cardMoney = TxtCardMoney->text();
+    m_state.cash = TxtCash->isChecked();
+    m_state.payMoney = TxtPayMoney->text();
+    m_state.bankID = TxtBankName->currentIndex() < 0 ? QString() : TxtBankName->currentData().toString();
+}
+
+void TfrmChargeMoney::done(int r)
+{
+    if (r != Accepted) {
+        m_result = {};
+        QDialog::done(r);
+        return;
+    }
+    toState();
+    const auto refused = Charge::check(m_state); // works the change out again
+    fromState();
+    if (refused) {
+        Prompt::hint(refused->message);
+        if (QWidget* w = findChild<QWidget*>(refused->focus)) w->setFocus();
+        return;
+    }
+    m_result = Charge::result(m_state);
+    QDialog::done(r);
+}

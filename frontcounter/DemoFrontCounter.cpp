@@ -1,0 +1,119 @@
+#include "core/BillSession.h"
+#include "core/ChargeRules.h"
+#include "core/DataModule.h"
+#include "core/TopUp.h"
+#include "frameworks/DemoSteps.h"
+#include "frontcounter/PosKinds.h"
+#include "members/CountCardKinds.h"
+
+#include <QDate>
+#include <cmath>
+
+// Three months at the front desk: top-ups, sales paid by card and cash, count cards for
+// washes and their uses, for a few dozen members, saved through the counter's routines.
+namespace {
+// Pays what the card holds from the card, the rest in round cash on the shop's first account.
+class DemoCharge : public ChargeService {
+public:
+    QString bank;
+    std::optional<Charge::Result> collect(double due, double balance) override
+    {
+        Charge::State s = Charge::open(due, balance);
+        if (s.cash) {
+            s.bankID = bank;
+            const double rest = s.payMoney.toDouble();
+            s.payMoney = Charge::money(rest > 0 ? std::ceil(rest / 10) * 10 : rest);
+        }
+        if (Charge::check(s)) {
+            ++refused;
+            return std::nullopt;
+        }
+        return Charge::result(s);
+    }
+    int refused = 0;
+};
+
+void dated(const QString& table, const QString& id, const QDate& day, int minute)
+{
+    DM->ExecSQL(QStringLiteral("update %1 set FBillDate=?, FMakeTime=? where FBillID=?").arg(table),
+                {day.toString(Qt::ISODate), day.toString(Qt::ISODate) + QStringLiteral(" %1:%2:00").arg(9 + minute / 60, 2, 10, QChar('0')).arg(minute % 60, 2, 10, QChar('0')), id});
+}
+
+void fillFrontCounter()
+{
+    if (DM->QueryValue(QStringLiteral("SELECT COUNT(*) FROM S_PosMain")) != QLatin1String("0")) return;
+    const QList<QSqlRecord> clients = DM->OpenSQL(QStringLiteral(
+        "SELECT FClientID FROM Bs_ClientInfo WHERE coalesce(FEnable,0)=0 AND FClientID<>'0' ORDER BY FClientCode"));
+    const QList<QSqlRecord> goods = DM->OpenSQL(
+        QStringLiteral("SELECT G.FGoodsCode FROM Bs_GoodsInfo G WHERE G.FProperty=1 AND"
+                       " (SELECT coalesce(sum(S.FAmount),0) FROM C_StockMain S WHERE S.FGoodsID=G.FGoodsID)>=20"
+                       " ORDER BY G.FGoodsCode"));
+    const QList<QSqlRecord> services = DM->OpenSQL(
+        QStringLiteral("SELECT FGoodsCode FROM Bs_GoodsInfo WHERE coalesce(FProperty,0)=0 ORDER BY FGoodsCode"));
+    DemoCharge charge;
+    charge.bank = DM->QueryValue(QStringLiteral("SELECT min(FBankID) FROM Bs_BankInfo"));
+    if (clients.isEmpty() || goods.isEmpty() || services.isEmpty() || charge.bank.isEmpty()) return;
+    ChargeService::install(&charge);
+    const QDate today = QDate::fromString(DM->GetServerDate(), Qt::ISODate);
+    const int members = std::min<int>(clients.size(), 30);
+
+    // Top-ups 90 to 60 days ago.
+    for (int m = 0; m < members; ++m) {
+        if (m % 4 == 3) continue; // some members pay cash only
+        const QString id = clients.at(m).value(0).toString();
+        Charge::Result paid;
+        paid.bankID = charge.bank;
+        const double amount = 500 + 500 * (m % 4);
+        paid.cashMoney = Charge::money(amount);
+        paid.zeroMoney = QStringLiteral("0");
+        if (!TopUp::write(id, amount, m % 3 == 0 ? QStringLiteral("充值送洗车") : QString(), paid)) continue;
+        const QString bill = DM->QueryValue(QStringLiteral("SELECT max(FBillID) FROM S_ClientMoney WHERE FClientID=?"), {id});
+        dated(QStringLiteral("S_ClientMoney"), bill, today.addDays(-90 + m), m);
+    }
+
+    // Count cards: ten washes for every third member, then a few uses.
+    for (int m = 0; m < members; m += 3) {
+        const QString id = clients.at(m).value(0).toString();
+        BillSession sale(CountCardKinds::sale());
+        if (!CountCardKinds::startSale(sale, id)) continue;
+        sale.enterCode(0, QStringLiteral("商品编号"), services.at(m % services.size()).value(0).toString());
+        sale.lines().setValue(0, "FAmount", 10);
+        sale.lines().setValue(0, "FAllMoney", 300);
+        sale.setHeader("FRemark", QStringLiteral("洗车十次卡"));
+        if (!sale.save()) continue;
+        dated(QStringLiteral("S_TimeMain"), sale.billID(), today.addDays(-80 + m), 30);
+        for (int u = 0; u < 1 + m % 4; ++u) {
+            BillSession use(CountCardKinds::use());
+            if (!CountCardKinds::startUse(use, id)) break;
+            use.lines().setValue(0, "FAmount", 1 + u % 2);
+            if (!use.save()) break;
+            dated(QStringLiteral("S_SellTimeMain"), use.billID(), today.addDays(-70 + m + u * 12), 45);
+        }
+    }
+
+    // Sales: two or three a member, one to three lines of goods and services.
+    BillSession bill(PosKinds::sale());
+    int n = 0;
+    for (int round = 0; round < 3; ++round)
+        for (int m = 0; m < members; ++m, ++n) {
+            if (round == 2 && m % 2) continue;
+            if (!PosKinds::start(bill, clients.at(m).value(0).toString())) return;
+            for (int l = 0; l <= n % 3; ++l) {
+                const int row = bill.lines().lineCount() - 1;
+                const bool service = (n + l) % 3 == 0;
+                const QString code = service ? services.at((n + l) % services.size()).value(0).toString()
+                                             : goods.at((n * 3 + l * 7) % goods.size()).value(0).toString();
+                if (!bill.enterCode(row, QStringLiteral("商品编号"), code)) continue;
+                if (service) bill.lines().setValue(row, "FStockID", QVariant());
+                else bill.lines().setValue(row, "FAmount", 1 + (n + l) % 2);
+            }
+            bill.setHeader("FBillDate", today.addDays(-60 + (round * 20) + m % 20).toString(Qt::ISODate));
+            PosKinds::updateTotals(bill);
+            if (!bill.save()) bill.cancel();
+        }
+    ChargeService::install(nullptr);
+    if (charge.refused) qWarning("demo front counter: %d payments refused", charge.refused);
+}
+} // namespace
+
+QARVO_REGISTER_DEMO(frontcounter, 65, fillFrontCounter)

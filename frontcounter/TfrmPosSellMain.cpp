@@ -1,0 +1,225 @@
+#include "frontcounter/TfrmPosSellMain.h"
+
+#include "core/BillSession.h"
+#include "core/DataModule.h"
+#include "core/LookupList.h"
+#include "core/Prompt.h"
+#include "frameworks/ActionGuard.h"
+#include "frameworks/TfrmChargeMoney.h"
+#include "frameworks/WindowRegistry.h"
+#include "frameworks/bill/LineGrid.h"
+#include "frameworks/grid/DisplayFormat.h"
+#include "frontcounter/PosKinds.h"
+#include "frontcounter/PosReceipt.h"
+#include "members/MemberInfoBox.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+
+QARVO_REGISTER_WINDOW(TfrmPosSellMain, "frmPosSellMain")
+
+namespace {
+void fillCombo(QComboBox* box, const QString& list, const QString& key, const QString& name)
+{
+    LookupList& l = DM->lookup(list);
+    l.openIfClosed();
+    box->clear();
+    for (int r = 0; r < l.rowCount(); ++r) box->addItem(l.value(r, name).toString(), l.value(r, key));
+}
+} // namespace
+
+TfrmPosSellMain::TfrmPosSellMain(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmPosSellMain"));
+    setWindowTitle(QStringLiteral("前台销售"));
+    TfrmChargeMoney::useAsService();
+    m_bill = new BillSession(PosKinds::sale(), this);
+    member = new MemberInfoBox(MemberInfoBox::saleFields(), 3, this);
+
+    auto* goods = new QGroupBox(QStringLiteral("会员消费商品"), this);
+    LineGridDef def;
+    def.columns = {GridColumn("FGoodsCode", "商品编号", 100).code().footer("合计："),
+                   GridColumn("FGoodsName", "商品名称", 150),
+                   GridColumn("FChUnitName", "单位", 45),
+                   GridColumn("FSpec", "规格型号", 80),
+                   GridColumn("FChColourName", "颜色", 45),
+                   GridColumn("FStockName", "出货仓库", 80).editable(),
+                   GridColumn("FAmount", "数量", 55).right().fmt(fmt::quantity).sumFooter().editable(),
+                   GridColumn("FPrice", "单价", 70).right().fmt("0.00").editable(),
+                   GridColumn("FDiscount", "折扣率%", 60).right().fmt("0.##").editable(),
+                   GridColumn("FAllMoney", "金额", 80).right().fmt("#,0.00").colour(Qt::red).sumFooter(),
+                   GridColumn("FRemark", "备注", 120).editable()};
+    def.frozenColumns = 0;
+    DBGridEh1 = new LineGrid(*m_bill, 0, def, goods);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    auto* del = new QAction(QStringLiteral("删除"), this);
+    if (QMenu* m = DBGridEh1->columnMenu()) {
+        QAction* first = m->actions().value(0);
+        m->insertAction(first, del);
+        m->insertSeparator(first);
+    }
+    connect(del, &QAction::triggered, this, ActionGuard::slot([this] { deleteLine(); }));
+    (new QVBoxLayout(goods))->addWidget(DBGridEh1);
+
+    auto* sale = new QGroupBox(QStringLiteral("会员消费情况"), this);
+    TxtStockName = new QComboBox(sale);
+    TxtStockName->setObjectName(QStringLiteral("TxtStockName"));
+    fillCombo(TxtStockName, "qryStock", "FStockID", "FStockName");
+    cxRemark = new QLineEdit(sale);
+    cxRemark->setObjectName(QStringLiteral("cxRemark"));
+    cxRemark->setMaxLength(200);
+    TxtUserName = new QComboBox(sale);
+    TxtUserName->setObjectName(QStringLiteral("TxtUserName"));
+    TxtUserName->setEditable(true);
+    fillCombo(TxtUserName, "qryEmployee", "FName", "FName");
+    TxtMoneyMark = new QSpinBox(sale);
+    TxtMoneyMark->setObjectName(QStringLiteral("TxtMoneyMark"));
+    TxtMoneyMark->setRange(0, 100000);
+    TxtAllMark = new QLabel(QStringLiteral("本消费共积 0 分"), sale);
+    TxtAllMark->setObjectName(QStringLiteral("TxtAllMark"));
+    TxtAllMark->setMinimumWidth(160);
+    TxtAllMoney = new QLabel(sale);
+    TxtAllMoney->setObjectName(QStringLiteral("TxtAllMoney"));
+    QFont big = TxtAllMoney->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    TxtAllMoney->setFont(big);
+    TxtAllMoney->setMinimumWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("99,999,999.00元")));
+    TxtAllMoney->setStyleSheet(QStringLiteral("QLabel { color: #c00000; }"));
+    btnSaveExit = new QPushButton(QStringLiteral("保存"), sale);
+    btnExit = new QPushButton(QStringLiteral("取消"), sale);
+    btnSaveExit->setAutoDefault(false);
+    btnExit->setAutoDefault(false);
+    auto* g = new QGridLayout(sale);
+    g->addWidget(new QLabel(QStringLiteral("出货仓库"), sale), 0, 0);
+    g->addWidget(TxtStockName, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("经手人"), sale), 0, 2);
+    g->addWidget(TxtUserName, 0, 3);
+    auto* mark = new QHBoxLayout;
+    mark->addWidget(new QLabel(QStringLiteral("消费："), sale));
+    mark->addWidget(TxtMoneyMark);
+    mark->addWidget(new QLabel(QStringLiteral("元积一分"), sale));
+    mark->addSpacing(12);
+    mark->addWidget(TxtAllMark);
+    mark->addStretch();
+    g->addLayout(mark, 0, 4);
+    g->addWidget(new QLabel(QStringLiteral("备    注"), sale), 1, 0);
+    g->addWidget(cxRemark, 1, 1, 1, 3);
+    auto* money = new QHBoxLayout;
+    money->addWidget(new QLabel(QStringLiteral("金额合计："), sale));
+    money->addWidget(TxtAllMoney);
+    money->addStretch();
+    money->addWidget(btnSaveExit);
+    money->addWidget(btnExit);
+    g->addLayout(money, 1, 4);
+    g->setColumnStretch(4, 1);
+
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(member);
+    main->addWidget(goods, 1);
+    main->addWidget(sale);
+    resize(900, 600);
+
+    BillLineSet& lines = m_bill->lines();
+    connect(&lines, &QAbstractItemModel::dataChanged, this, [this] { showTotals(); });
+    connect(&lines, &QAbstractItemModel::rowsRemoved, this, [this] { showTotals(); });
+    connect(&lines, &QAbstractItemModel::modelReset, this, [this] { showTotals(); });
+    connect(TxtMoneyMark, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!m_bill->isEditing()) return;
+        m_bill->setHeader(QStringLiteral("FMoneyMark"), v);
+        showTotals();
+    });
+    connect(btnSaveExit, &QPushButton::clicked, this, ActionGuard::slot([this] { save(); }));
+    connect(btnExit, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+bool TfrmPosSellMain::setClientID(const QString& clientID)
+{
+    if (clientID.isEmpty() || !member->load(clientID)) return false;
+    if (!PosKinds::start(*m_bill, clientID)) return false;
+    TxtStockName->setCurrentIndex(TxtStockName->findData(m_bill->header(QStringLiteral("FStockID"))));
+    TxtUserName->setCurrentText(m_bill->header(QStringLiteral("FUserName")).toString());
+    TxtMoneyMark->setValue(m_bill->header(QStringLiteral("FMoneyMark")).toInt());
+    showTotals();
+    DBGridEh1->setCurrentSourceRow(0);
+    DBGridEh1->setFocus();
+    return true;
+}
+
+void TfrmPosSellMain::setOpenBill(const QString& billID)
+{
+    m_bill->load(billID);
+    if (!m_bill->locate(billID)) return;
+    member->load(m_bill->header(QStringLiteral("FClientID")).toString());
+    TxtStockName->setCurrentIndex(TxtStockName->findData(m_bill->header(QStringLiteral("FStockID"))));
+    TxtUserName->setCurrentText(m_bill->header(QStringLiteral("FUserName")).toString());
+    TxtMoneyMark->setValue(m_bill->header(QStringLiteral("FMoneyMark")).toInt());
+    cxRemark->setText(m_bill->header(QStringLiteral("FRemark")).toString());
+    for (QWidget* w : {static_cast<QWidget*>(TxtStockName), static_cast<QWidget*>(TxtUserName),
+                       static_cast<QWidget*>(TxtMoneyMark), static_cast<QWidget*>(cxRemark),
+                       static_cast<QWidget*>(btnSaveExit)})
+        w->setEnabled(false);
+    btnExit->setText(QStringLiteral("关闭"));
+    showTotals();
+}
+
+void TfrmPosSellMain::headerToSession()
+{
+    if (!m_bill->isEditing()) return;
+    m_bill->setHeader(QStringLiteral("FStockID"), TxtStockName->currentData());
+    m_bill->setHeader(QStringLiteral("FUserName"), TxtUserName->currentText().trimmed());
+    m_bill->setHeader(QStringLiteral("FRemark"), cxRemark->text());
+    m_bill->setHeader(QStringLiteral("FMoneyMark"), TxtMoneyMark->value());
+}
+
+void TfrmPosSellMain::showTotals()
+{
+    PosKinds::updateTotals(*m_bill);
+    const double total = m_bill->header(QStringLiteral("FAllMoney")).toDouble();
+    TxtAllMoney->setText(DisplayFormat::apply(QStringLiteral("#,0.00元;-#,0.00元"), total));
+    TxtAllMark->setText(QStringLiteral("本次消费共积：%1 分").arg(m_bill->header(QStringLiteral("FAllMark")).toInt()));
+}
+
+void TfrmPosSellMain::deleteLine()
+{
+    const int row = DBGridEh1->currentSourceRow();
+    if (m_bill->deleteLine(row)) showTotals();
+}
+
+bool TfrmPosSellMain::save()
+{
+    if (!m_bill->isEditing()) return false;
+    DBGridEh1->commitOpenEditor();
+    headerToSession();
+    if (!m_bill->save()) {
+        DBGridEh1->setFocus();
+        return false;
+    }
+    const QString id = m_bill->billID();
+    accept();
+    PosReceipt::afterSale(id, parentWidget());
+    return true;
+}
+
+void TfrmPosSellMain::reject()
+{
+    if (m_bill->isEditing()) {
+        DBGridEh1->commitOpenEditor();
+        const BillLineSet& l = m_bill->lines();
+        bool any = false;
+        for (int r = 0; r < l.lineCount(); ++r) any = any || !l.isBlank(r);
+        if (any && !Prompt::ask(QStringLiteral("系统信息"), QStringLiteral("消费明细不为空，是否取消?"))) return;
+        m_bill->cancel();
+    }
+    QDialog::reject();
+}

@@ -1,0 +1,271 @@
+#include "core/BillSession.h"
+#include "core/DataModule.h"
+#include "core/TopUp.h"
+#include "database/Effects.h"
+#include "frameworks/CounterReceipt.h"
+#include "frameworks/TfrmChargeMoney.h"
+#include "frameworks/bill/LineGrid.h"
+#include "frameworks/grid/RowSet.h"
+#include "frontcounter/PosReceipt.h"
+#include "frontcounter/TfrmPosMain.h"
+#include "frontcounter/TfrmPosSellMain.h"
+#include "members/MemberInfoBox.h"
+#include "members/TfrmClientMoney.h"
+#include "members/TfrmClientTime.h"
+#include "members/TfrmSellTime.h"
+#include "printing/DefaultTemplates.h"
+#include "printing/ReceiptSettings.h"
+#include "printing/ReportEngine.h"
+#include "printing/ReportPainter.h"
+#include "printing/ReportPrinting.h"
+#include "printing/ReportStore.h"
+#include "tests/frameworks/ModalScript.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestAccountSet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTest>
+
+// The front desk as the cashier uses it: card entry, the jobs' wiring, the sale window with
+// the payment dialog, top-up and count-card windows, and the receipt. Pictures go to the
+// screens folder.
+class TestFrontCounterWindows : public QObject {
+    Q_OBJECT
+
+    QDir out{QStringLiteral(QARVO_SCREENS_DIR)};
+
+    static void prepare()
+    {
+        DM->MoneyMark = "10";
+        DM->ExecSQL("INSERT INTO Bs_Unit(FUnitID,FChUnitName) VALUES('u1','瓶')");
+        DM->ExecSQL("INSERT INTO Bs_StockInfo(FStockID,FStockName,FDefault) VALUES('s1','主仓库',1)");
+        if (DM->QueryValue("SELECT count(*) FROM Bs_BankInfo WHERE FBankID='001'") == "0")
+            DM->ExecSQL("INSERT INTO Bs_BankInfo(FBankID,FBankCode,FBankName) VALUES('001','001','现金')");
+        DM->ExecSQL("INSERT INTO Bs_GoodsInfo(FGoodsID,FGoodsCode,FGoodsName,FUnitID,FStockID,FProperty,FSalePrice,FCostPrice)"
+                    " VALUES('g1','0001','玻璃水','u1','s1',1,30,12)");
+        DM->ExecSQL("INSERT INTO Bs_GoodsInfo(FGoodsID,FGoodsCode,FGoodsName,FUnitID,FStockID,FProperty,FSalePrice)"
+                    " VALUES('g2','0002','雨刮片','u1','s1',1,50)");
+        DM->ExecSQL("INSERT INTO Bs_GoodsInfo(FGoodsID,FGoodsCode,FGoodsName,FUnitID,FProperty,FSalePrice)"
+                    " VALUES('v1','F001','精致洗车','u1',0,20)");
+        DM->ExecSQL("INSERT INTO Bs_ClientInfo(FClientID,FClientCode,FClientName,FTypeID,FEnable,FCarNum,FMobile)"
+                    " VALUES('c1','A100','张三','1',0,'粤A12345','13800000000')");
+        DM->ExecSQL("INSERT INTO B_BuyMain(FBillID,FBillCode,FBillDate,FProviderID) VALUES('B0','B0','2026-01-01','p1')");
+        DM->ExecSQL("INSERT INTO B_BuyList(FBillID,FListID,FGoodsID,FStockID,FAmount,FPrice,FAllMoney) VALUES('B0',1,'g1','s1',20,12,240)");
+        DM->ExecSQL("INSERT INTO B_BuyList(FBillID,FListID,FGoodsID,FStockID,FAmount,FPrice,FAllMoney) VALUES('B0',2,'g2','s1',20,30,600)");
+        Charge::Result paid;
+        paid.cashMoney = "50";
+        paid.bankID = "001";
+        QVERIFY(TopUp::write("c1", 50, {}, paid));
+    }
+
+    static void later(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
+
+private slots:
+    void initTestCase() { QVERIFY(out.mkpath(".")); }
+
+    void cardEntryAndJobsNeedAMember()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        TfrmPosMain w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        prompt.expect("请输入会员卡号！");
+        QTest::keyClick(&w, Qt::Key_F9);
+        QTest::keyClicks(w.TxtClientCode, "X999");
+        prompt.expect("会员不存在，请重新查询！");
+        QTest::keyClick(w.TxtClientCode, Qt::Key_Return);
+        QVERIFY(w.clientID().isEmpty());
+        QTest::keyClicks(w.TxtClientCode, "A100");
+        QTest::keyClick(w.TxtClientCode, Qt::Key_Return);
+        QCOMPARE(w.clientID(), QString("c1"));
+        QVERIFY(w.TxtClientCode->text().isEmpty());
+        QCOMPARE(w.panel->valueLabel("FClientName")->text(), QString("张三"));
+        QCOMPARE(w.panel->valueLabel("FCardMoney")->text(), QString("50.00元"));
+        // No counted services yet.
+        prompt.expect("该会员的计次消费已用完！");
+        QTest::keyClick(&w, Qt::Key_F10);
+        // The remark is saved and says so.
+        w.pages->setCurrentIndex(1);
+        w.TxtRemark->setPlainText("喜欢精洗");
+        prompt.expect("保存成功！");
+        w.btnSave->click();
+        QCOMPARE(DM->QueryValue("select FRemark from Bs_ClientInfo where FClientID='c1'"), QString("喜欢精洗"));
+        QTest::keyClick(&w, Qt::Key_F3);
+        QVERIFY(w.clientID().isEmpty());
+        QVERIFY(prompt.allAnswered());
+    }
+
+    void saleThroughTheWindowsWithChange()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        CounterReceipt::setMode(CounterReceipt::Mode::Print);
+        DefaultTemplates::installAll(DM->AdoConn(), {ReceiptSettings::kSaleWindow});
+        TfrmPosMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.findMember("A100"));
+        ModalScript script;
+        script
+            .then([&](QWidget* m) {
+                auto* sale = qobject_cast<TfrmPosSellMain*>(m);
+                QVERIFY(sale);
+                BillSession& bill = sale->session();
+                QVERIFY(bill.enterCode(0, "商品编号", "0001"));
+                QVERIFY(bill.enterCode(1, "商品编号", "0002"));
+                QVERIFY(bill.enterCode(2, "商品编号", "F001"));
+                QCOMPARE(sale->TxtAllMoney->text(), QString("100.00元"));
+                QCOMPARE(sale->TxtAllMark->text(), QString("本次消费共积：10 分"));
+                QVERIFY(sale->grab().save(out.filePath("frmPosSellMain.png")));
+                later([sale] { sale->btnSaveExit->click(); });
+            })
+            .then([&](QWidget* m) {
+                auto* pay = qobject_cast<TfrmChargeMoney*>(m);
+                QVERIFY(pay);
+                QVERIFY(pay->TxtCard->isChecked() && pay->TxtCash->isChecked());
+                QCOMPARE(pay->TxtCardMoney->text(), QString("50"));
+                QCOMPARE(pay->TxtPayMoney->text(), QString("50"));
+                // Enter in the paid box moves on; it does not close the dialog.
+                pay->TxtPayMoney->setFocus();
+                pay->TxtPayMoney->setText("100");
+                QTest::keyClick(pay->TxtPayMoney, Qt::Key_Return);
+                QVERIFY(pay->isVisible());
+                QCOMPARE(pay->TxtZeroMoney->text(), QString("50.00"));
+                QVERIFY(pay->grab().save(out.filePath("frmChargeMoney.png")));
+                // Alt+S straight from the paid box: the change is worked out on OK too.
+                pay->TxtPayMoney->setText("120");
+                later([pay] { pay->btnOK->click(); });
+            });
+        prompt.expect("信息保存成功!");
+        // Without a printer the cashier is told and the sale stays saved; with one it prints.
+        int printed = 0;
+        if (QPrinterInfo::availablePrinterNames().isEmpty() && QPrinterInfo::defaultPrinter().isNull())
+            prompt.expect("没有设置打印机，小票未打印！单据已保存。");
+        else
+            PrintHooks::print() = [&](const PreparedReport&, int, bool) { return ++printed > 0; };
+        w.btnSell->click();
+        PrintHooks::restoreDefaults();
+        QVERIFY(script.done());
+        QCOMPARE(script.unexpected, 0);
+        QVERIFY(prompt.allAnswered());
+        QVERIFY(w.clientID().isEmpty()); // cleared after the sale
+        const QSqlRecord h = DM->OpenSQL("select * from S_PosMain").first();
+        QCOMPARE(h.value("FCardMoney").toDouble(), 50.0);
+        QCOMPARE(h.value("FCashMoney").toDouble(), 120.0);
+        QCOMPARE(h.value("FZeroMoney").toDouble(), 70.0);
+        QCOMPARE(h.value("FPayMoney").toDouble(), 100.0);
+        QVERIFY(w.findMember("A100"));
+        QCOMPARE(w.panel->valueLabel("FCardMoney")->text(), QString("0.00元"));
+        QCOMPARE(w.panel->valueLabel("FAllMark")->text(), QString("10"));
+        QCOMPARE(w.panel->valueLabel("FSellTime")->text(), QString("1"));
+        QCOMPARE(w.qryMain->rowCount(), 1);
+        QCOMPARE(w.qryList->rowCount(), 3);
+        QVERIFY(w.grab().save(out.filePath("frmPosMain.png")));
+
+        // The receipt: as long as its three lines by the receipt rule, rendered.
+        const ReportData data = PosReceipt::data(h.value("FBillID").toString());
+        int id = 0;
+        for (const ReportStore::Entry& e : ReportStore::list(ReceiptSettings::kSaleWindow))
+            if (e.name == DefaultTemplates::kReceiptName) id = e.id;
+        QVERIFY(id > 0);
+        const auto tpl = LoadPrintTemplate(id, ReceiptSettings::kSaleWindow, DefaultTemplates::kReceiptName, data);
+        QVERIFY(tpl);
+        const auto settings = ReceiptSettings::load(ReceiptSettings::kSaleWindow);
+        QVERIFY(settings);
+        const auto report = ReportEngine::prepare(*tpl, data);
+        QVERIFY(report);
+        QCOMPARE(report->pages.size(), 1);
+        QCOMPARE(qRound(report->pageSizeMM().height() * 10), ReceiptSettings::pageHeight(*settings, 3));
+        const QImage img = ReportPainter::renderPage(*report, 0, 150);
+        QCOMPARE(img.height(), qRound(report->pageSizeMM().height() / 25.4 * 150));
+        const QString texts = report->pages.first().texts().join(' ');
+        QVERIFY(texts.contains("雨刮片") && texts.contains("壹佰零零元零角"));
+        QVERIFY2(!texts.contains("错误"), qPrintable(texts));
+        QVERIFY(img.save(out.filePath("receipt-frmPosSellMain.png")));
+        QVERIFY(Effects::differences(DM->AdoConn()).isEmpty());
+    }
+
+    void topUpAndCountCardWindows()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        CounterReceipt::setMode(CounterReceipt::Mode::Off);
+        TfrmPosMain w;
+        w.show();
+        QVERIFY(w.findMember("A100"));
+        ModalScript script;
+        script
+            .then([&](QWidget* m) {
+                auto* d = qobject_cast<TfrmClientMoney*>(m);
+                QVERIFY(d);
+                d->TxtAllMoney->setText("200");
+                QVERIFY(d->grab().save(out.filePath("frmClientMoney.png")));
+                later([d] { d->btnOK->click(); });
+            })
+            .then([&](QWidget* m) {
+                auto* pay = qobject_cast<TfrmChargeMoney*>(m);
+                QVERIFY(pay);
+                QVERIFY(!pay->TxtCard->isEnabled());
+                pay->TxtPayMoney->setText("300");
+                later([pay] { pay->btnOK->click(); });
+            });
+        prompt.expect("充值成功！");
+        w.btnMoney->click();
+        QVERIFY(script.done());
+        QCOMPARE(w.panel->valueLabel("FCardMoney")->text(), QString("250.00元"));
+
+        ModalScript sale;
+        sale.then([&](QWidget* m) {
+                auto* d = qobject_cast<TfrmClientTime*>(m);
+                QVERIFY(d);
+                QVERIFY(d->session().enterCode(0, "商品编号", "F001"));
+                d->session().lines().setValue(0, "FAmount", 10);
+                d->session().lines().setValue(0, "FAllMoney", 300);
+                QVERIFY(d->grab().save(out.filePath("frmClientTime.png")));
+                later([d] { d->btnSaveExit->click(); });
+            })
+            .then([&](QWidget* m) {
+                auto* pay = qobject_cast<TfrmChargeMoney*>(m);
+                QVERIFY(pay);
+                later([pay] { pay->btnOK->click(); });
+            });
+        prompt.expect("信息保存成功!");
+        w.btnTimeMoney->click();
+        QVERIFY(sale.done());
+        QCOMPARE(w.clientID(), QString("c1")); // the member stays after a count-card sale
+
+        ModalScript use;
+        use.then([&](QWidget* m) {
+            auto* d = qobject_cast<TfrmSellTime*>(m);
+            QVERIFY(d);
+            QCOMPARE(d->session().lines().lineCount(), 1);
+            d->session().lines().setValue(0, "FAmount", 2);
+            QVERIFY(d->grab().save(out.filePath("frmSellTime.png")));
+            d->BtnAll->click();
+            QVERIFY(!d->session().lines().value(0, "FSelect").toBool());
+            d->BtnAll->click();
+            later([d] { d->btnSaveExit->click(); });
+        });
+        prompt.expect("信息保存成功!");
+        w.btnSelltime->click();
+        QVERIFY(use.done());
+        QCOMPARE(DM->QueryValue("select FUseAmount from S_TimeList").toDouble(), 2.0);
+        QVERIFY(prompt.allAnswered());
+        QVERIFY(Effects::differences(DM->AdoConn()).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFrontCounterWindows)
+#include "tst_frontcounterwindows.moc"

@@ -1,17 +1,8 @@
 #include "billqueries/SellBillDelete.h"
 
 #include "core/DataModule.h"
+#include "core/PosSaleDelete.h"
 #include "core/Prompt.h"
-#include "database/Database.h"
-
-bool SellBillDelete::deletePosSale(Database& db, const QString& billID)
-{
-    Database::Transaction tx(db);
-    db.exec(QStringLiteral("delete from S_PosList where FBillID=?"), {billID});
-    if (db.exec(QStringLiteral("delete from S_PosMain where FBillID=?"), {billID}).numRowsAffected() < 1) return false;
-    tx.commit();
-    return true;
-}
 
 SellBillDelete::Outcome SellBillDelete::run(const QString& billType, const QString& billID)
 {
@@ -22,14 +13,9 @@ SellBillDelete::Outcome SellBillDelete::run(const QString& billType, const QStri
     }
     if (!Prompt::ask(QStringLiteral("系统信息"), QStringLiteral("是否删除当前单据?"))) return Outcome::Kept;
     QString reason;
-    try {
-        if (deletePosSale(DM->AdoConn(), billID)) {
-            Prompt::info(QStringLiteral("成功删除该会员销售单！"));
-            return Outcome::Deleted;
-        }
-        reason = QStringLiteral("该单据已不存在。");
-    } catch (const DbError& e) {
-        reason = e.message();
+    if (deletePosSale(billID, &reason)) {
+        Prompt::info(QStringLiteral("成功删除该会员销售单！"));
+        return Outcome::Deleted;
     }
     Prompt::info(QStringLiteral("删除单据失败!\n") + reason, Prompt::Warning);
     return Outcome::Failed;

@@ -22,6 +22,7 @@ const SelectDialogDef& TfrmSelClient::definition()
         d.queryHint = QStringLiteral("输入会员卡号或姓名");
         d.baseSql = QStringLiteral("Select * From Bs_ClientInfo Where 1=1");
         d.orderBy = QStringLiteral(" Order By FClientCode");
+        d.pageRows = 200;
         d.searchColumns = {QStringLiteral("FClientCode"), QStringLiteral("FClientName")};
         d.enableColumn = QStringLiteral("FEnable");
         d.disabledCaption = QStringLiteral("显示禁用会员");

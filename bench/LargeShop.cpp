@@ -278,7 +278,8 @@ void writeMasters(Database& db, const Options& o)
     db.exec("INSERT INTO Bs_Unit(FUnitID,FChUnitName) VALUES('u1','个')");
     db.exec("INSERT INTO Bs_BankInfo(FBankID,FBankCode,FBankName) VALUES('bk1','901','银行')");
     for (int s = 1; s <= 3; ++s)
-        db.exec("INSERT INTO Bs_StockInfo(FStockID,FStockName) VALUES(?,?)", {QString("s%1").arg(s), QString("仓库%1").arg(s)});
+        db.exec("INSERT INTO Bs_StockInfo(FStockID,FStockName,FDefault) VALUES(?,?,?)",
+                {QString("s%1").arg(s), QString("仓库%1").arg(s), s == 1 ? 1 : 0});
     {
         Bulk b(db, "Bs_ProviderInfo", {"FProviderID", "FProviderCode", "FProviderName"});
         for (int p = 1; p <= kProviders; ++p) b.add({QString("p%1").arg(p), num("", p, 3), QString("供货商%1").arg(p)});

@@ -39,24 +39,6 @@ void RowSet::open()
     setRows(fields, std::move(rows));
 }
 
-int RowSet::openMore(const QString& sql, const Params& params)
-{
-    QSqlQuery q = db().exec(sql, params);
-    const int n = m_fields.size();
-    QList<QVariantList> rows;
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i) row << q.value(i);
-        rows << std::move(row);
-    }
-    if (rows.isEmpty()) return 0;
-    beginInsertRows({}, m_rows.size(), m_rows.size() + rows.size() - 1);
-    m_rows += rows;
-    endInsertRows();
-    return rows.size();
-}
-
 void RowSet::setRows(const QStringList& fields, QList<QVariantList> rows)
 {
     beginResetModel();

@@ -32,8 +32,6 @@ public:
 
     // Close and run the select again. Database errors reach the caller as DbError.
     void open();
-    // Appends the rows of `sql` (same columns, the next page of the select); how many came.
-    int openMore(const QString& sql, const Params& params);
     void close();
     bool isOpen() const { return m_open; }
     bool isEmpty() const { return m_rows.isEmpty(); }

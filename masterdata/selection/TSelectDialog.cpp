@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
 #include <QShortcut>
@@ -157,10 +158,31 @@ void TSelectDialog::open(const SearchFilter& filter)
 
 bool TSelectDialog::fetchMore()
 {
-    if (!m_more) return false;
-    const int got = qryMain->openMore(m_listed->sql + page(m_def.pageRows, qryMain->rowCount()), m_listed->params);
+    if (!m_more || m_fetching) return false;
+    m_fetching = true;
+    const auto done = qScopeGuard([this] { m_fetching = false; });
+    RowSet next;
+    next.setDatabase(&DM->AdoConn());
+    next.setSql(m_listed->sql + page(m_def.pageRows, qryMain->rowCount()), m_listed->params);
+    next.open();
+    const int got = next.rowCount();
     m_more = got == m_def.pageRows;
-    return got > 0;
+    if (got == 0) return false;
+    // The rows read so far and the next page, with the cursor and the scroll position kept.
+    QList<QVariantList> rows;
+    rows.reserve(qryMain->rowCount() + got);
+    for (const RowSet* set : {static_cast<const RowSet*>(qryMain), static_cast<const RowSet*>(&next)})
+        for (int r = 0; r < set->rowCount(); ++r) {
+            QVariantList row;
+            for (int c = 0; c < set->fieldCount(); ++c) row << set->value(r, c);
+            rows << std::move(row);
+        }
+    const int current = DBGridEh1->currentSourceRow();
+    const int scrolled = DBGridEh1->view()->verticalScrollBar()->value();
+    qryMain->setRows(qryMain->fieldNames(), std::move(rows));
+    if (current >= 0) DBGridEh1->setCurrentSourceRow(current);
+    DBGridEh1->view()->verticalScrollBar()->setValue(scrolled);
+    return true;
 }
 
 void TSelectDialog::fetchAll()

@@ -256,6 +256,7 @@ int main(int argc, char* argv[])
         goodsLines(bill, 0, 4, run, true);
         goodsLines(bill, 1, 6, run + 200, false);
         bill.enterCode(2, 0, "FChargeCode", "F001");
+        bill.lines(2).setValue(0, "FAllMoney", 30.0);
     });
     print();
     closeDataModule();

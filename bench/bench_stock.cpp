@@ -1,52 +1,24 @@
-// A large shop with five years of stock-moving lines (1 000 000 purchase lines, 20 000 goods,
-// 3 warehouses). Times opening the current stock on all goods, the movements of one goods over
-// a year and the stock value over twelve months (p50, p95).
+// Stock on the large shop (LargeShop: five years of bills of every kind). Times opening the
+// current stock on all goods, the movements of one goods over a year and the stock value over
+// twelve months (p50, p95).
 //
-//   bench_stock [--pg "host=… dbname=…"] [--goods N] [--lines N]
-//
-// With --pg the named database is emptied and filled. Figures only; no pass or fail.
+//   bench_stock [LargeShop options]
 #include "bench/LargeShop.h"
 #include "core/DataModule.h"
-#include "database/AccountSet.h"
 #include "database/StockProcedures.h"
 #include "stock/TfrmStock.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QString pg;
-    int goods = 20000, lines = 1000000;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const QString a = argv[i];
-        if (a == "--pg") pg = argv[i + 1];
-        else if (a == "--goods") goods = QString(argv[i + 1]).toInt();
-        else if (a == "--lines") lines = QString(argv[i + 1]).toInt();
-    }
+    const LargeShop::Options o = LargeShop::Options::parse(argc, argv);
     QTemporaryDir dir;
-    const ConnectionSettings settings = pg.isEmpty() ? ConnectionSettings::sqlite(dir.filePath("bench.db"))
-                                                     : ConnectionSettings::fromConninfo(pg);
-    {
-        Database db(settings);
-        QString error;
-        if (!db.open(&error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-        if (!pg.isEmpty()) db.exec("DROP SCHEMA public CASCADE; CREATE SCHEMA public");
-        AccountSet::createOrUpgrade(db, "pw");
-        LargeShop::generate(db, goods, lines, 5 * 365, 0);
-        if (!pg.isEmpty()) db.exec("ANALYZE");
-    }
-    auto conn = std::make_unique<Database>(settings);
-    conn->open();
-    TDM::createFor(std::move(conn));
-    DM->CurUserID = DM->CurRoleID = "1";
-    LargeShop::QuietPrompt quiet;
-    Prompt::install(&quiet);
-    std::printf("backend: %s\n", pg.isEmpty() ? "SQLite" : "PostgreSQL");
+    LargeShop::openDataModule(LargeShop::prepare(o, dir));
     QElapsedTimer t;
 
     QList<double> opens;
@@ -74,7 +46,6 @@ int main(int argc, char* argv[])
     std::printf("open current stock (all goods): p50 %7.1f ms  p95 %7.1f ms\n", percentile(opens, 0.5), percentile(opens, 0.95));
     std::printf("Sp_C_StockList, one goods, a year: p50 %7.1f ms  p95 %7.1f ms\n", percentile(ledgers, 0.5), percentile(ledgers, 0.95));
     std::printf("Sp_C_StockMoney, twelve months:    p50 %7.1f ms  p95 %7.1f ms\n", percentile(values, 0.5), percentile(values, 0.95));
-    Prompt::install(nullptr);
-    TDM::destroy();
+    LargeShop::closeDataModule();
     return 0;
 }

@@ -37,5 +37,8 @@ struct SelectDialogDef {
     QString treeColumn;    // "A.FTypeID"
     QString rightsModule;  // toolbar rights; empty: none
     bool queryIsDefault = false; // Enter in the dialog runs the search
+    // > 0: the list reads this many rows at a time and the next ones as the grid is scrolled
+    // to its end (lists of tens of thousands of rows); 0: all at once.
+    int pageRows = 0;
     QList<GridColumn> columns;
 };

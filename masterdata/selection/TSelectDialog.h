@@ -48,7 +48,11 @@ public:
 
     // The listed row as a record (the columns of the main query).
     QSqlRecord record(int sourceRow) const;
+    // Rows read so far (a paged list reads more as it is scrolled).
     int rowCount() const;
+    // Paged lists: reads the next page; every remaining row with fetchAll().
+    bool fetchMore();
+    void fetchAll();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -72,5 +76,8 @@ private:
     std::unique_ptr<ListTable> m_table;
     QWidget* m_searchBar;
     std::unique_ptr<SearchFilter> m_base;
+    std::unique_ptr<SearchFilter> m_listed; // the filter of the listed rows
+    bool m_more = false;                    // a paged list has rows not read yet
+    bool m_fetching = false;
     bool m_shown = false;
 };

@@ -21,7 +21,8 @@ const SelectDialogDef& TfrmSelClient::definition()
         d.listLabel = QStringLiteral("会员信息");
         d.queryHint = QStringLiteral("输入会员卡号或姓名");
         d.baseSql = QStringLiteral("Select * From Bs_ClientInfo Where 1=1");
-        d.orderBy = QStringLiteral(" Order By FClientCode");
+        d.orderBy = QStringLiteral(" Order By FClientCode,FClientID");
+        d.pageRows = 200;
         d.searchColumns = {QStringLiteral("FClientCode"), QStringLiteral("FClientName")};
         d.enableColumn = QStringLiteral("FEnable");
         d.disabledCaption = QStringLiteral("显示禁用会员");

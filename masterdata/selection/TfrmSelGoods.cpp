@@ -33,10 +33,10 @@ const SelectDialogDef& TfrmSelGoods::definition()
         d.size = {860, 520};
         d.listLabel = QStringLiteral("商品信息");
         d.queryHint = QStringLiteral("输入商品编号或名称");
-        d.baseSql = QStringLiteral("Select A.*,B.FStockAmount From Bs_GoodsInfo A\n"
-                                   "left join (select FGoodsID,coalesce(sum(FAmount),0) FStockAmount from C_StockMain\n"
-                                   "           Group by FGoodsID) B on A.FGoodsID=B.FGoodsID\n"
-                                   "Where 1=1");
+        // The stock total per listed row only: the list is read a page at a time.
+        d.baseSql = QStringLiteral("Select A.*,(select sum(S.FAmount) from C_StockMain S where S.FGoodsID=A.FGoodsID) FStockAmount\n"
+                                   "From Bs_GoodsInfo A Where 1=1");
+        d.pageRows = 200;
         d.orderBy = QStringLiteral(" Order By A.FGoodsCode");
         d.searchColumns = {QStringLiteral("A.FGoodsCode"), QStringLiteral("A.FGoodsName")};
         d.enableColumn = QStringLiteral("A.FEnable");
@@ -134,6 +134,7 @@ void TfrmSelGoods::choose(int sourceRow)
 void TfrmSelGoods::btnSelectAllClick()
 {
     if (!btnSelectAll->isVisible() || qryMain->isEmpty()) return;
+    fetchAll();
     QVariant discount = discountBox();
     if (GoodsPick::ruleFor(m_callerKey).discountBox && !discount.isValid()) {
         const int current = DBGridEh1->currentSourceRow();

@@ -30,7 +30,8 @@ const SelectDialogDef& TfrmSelStockGoods::definition()
                                    "left join Bs_Type      E on B.FTypeID=E.FTypeID\n"
                                    "left join Bs_StockInfo F on A.FStockID=F.FStockID\n"
                                    "where 1=1");
-        d.orderBy = QStringLiteral(" order by B.FGoodsCode,D.FChColourName");
+        d.orderBy = QStringLiteral(" order by B.FGoodsCode,D.FChColourName,A.FColourID,A.FStockID");
+        d.pageRows = 200;
         d.searchColumns = {QStringLiteral("B.FGoodsCode"), QStringLiteral("B.FGoodsName")};
         d.tree = SelectDialogDef::Tree::GoodsType;
         d.treeColumn = QStringLiteral("B.FTypeID");
@@ -81,6 +82,7 @@ void TfrmSelStockGoods::btnSelectAllClick()
     auto* bill = SelectionCallers::find<TakesStockRows>(m_callerKey);
     BillLineSet* lines = bill ? bill->stockCheckLines() : nullptr;
     if (!lines || qryMain->isEmpty()) return;
+    fetchAll();
     const QVariant stock = bill->stockCheckHeader(QStringLiteral("FStockID"));
     for (int row = 0; row < qryMain->rowCount(); ++row) LinePicks::writeStockRow(*lines, record(row), stock);
     bill->linesTaken();

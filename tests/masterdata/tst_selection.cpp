@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -351,6 +352,49 @@ private slots:
         QCOMPARE(bill.lines.value(g2, "FStockID").toString(), QString("s1"));
         d.close();
         QVERIFY(d.stockID().isEmpty());
+    }
+
+    // A long list is read a page at a time: more as the grid reaches its end, all of it for
+    // "全选"; the search and the stock box work on any page.
+    void longListReadInPages()
+    {
+        TestAccountSet set;
+        DM->ExecSQL("INSERT INTO Bs_Unit(FUnitID,FChUnitName) VALUES('u1','桶')");
+        DM->ExecSQL("INSERT INTO Bs_StockInfo(FStockID,FStockName) VALUES('s1','主仓库')");
+        {
+            Database::Transaction tx(DM->AdoConn());
+            for (int g = 1; g <= 450; ++g)
+                DM->ExecSQL("INSERT INTO Bs_GoodsInfo(FGoodsID,FGoodsCode,FGoodsName,FUnitID,FStockID,FProperty) VALUES(?,?,?,'u1','s1',1)",
+                            {QString("g%1").arg(g), QString("%1").arg(g, 4, 10, QChar('0')), QString("机油%1").arg(g)});
+            DM->ExecSQL("INSERT INTO C_StockMain(FGoodsID,FColourID,FStockID,FAmount) VALUES('g420','','s1',6)");
+            tx.commit();
+        }
+        const int page = TfrmSelGoods::definition().pageRows;
+        QCOMPARE(page, 200);
+        GoodsLines bill("frmStockInitMain", *Schema::instance().table("C_StockInitList"));
+        TfrmSelGoods d;
+        d.setCallerKey("frmStockInitMain");
+        show(d);
+        QCOMPARE(d.rowCount(), page);
+        QScrollBar* bar = d.DBGridEh1->view()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QCOMPARE(d.rowCount(), 2 * page);
+        QCOMPARE(d.DBGridEh1->currentSourceRow(), 0); // the cursor stays where it was
+        bar->setValue(bar->maximum());
+        QCOMPARE(d.rowCount(), 450);
+        QVERIFY(!d.fetchMore());
+        QCOMPARE(listed(d, "FGoodsID").size(), 450); // no row twice
+        d.DBGridEh1->setCurrentSourceRow(rowOf(d, "FGoodsID", "g420"));
+        QCOMPARE(d.TxtStockAmount->text(), QString("6"));
+
+        d.cxQuery->setText("0433");
+        d.btnQueryClick();
+        QCOMPARE(listed(d, "FGoodsID"), QStringList{"g433"});
+        d.cxQuery->clear();
+        d.btnQueryClick();
+        QCOMPARE(d.rowCount(), page);
+        d.btnSelectAll->click();
+        QCOMPARE(bill.lines().lineCount(), 451);
     }
 
     void singleChoice()

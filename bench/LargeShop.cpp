@@ -1,0 +1,461 @@
+#include "bench/LargeShop.h"
+
+#include "core/DataModule.h"
+#include "database/AccountSet.h"
+#include "database/Effects.h"
+#include "database/Schema.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace LargeShop {
+
+namespace {
+
+// Raise when the generated rows change, so that cached files are made again.
+constexpr int kGeneratorVersion = 1;
+constexpr int kDays = 5 * 365;
+constexpr int kProviders = 20;
+constexpr int kWholesaleMembers = 1000; // wholesale sales and receipts go to the first members
+constexpr int kEmployees = 30;
+constexpr int kCharges = 20;
+
+QString num(const QString& prefix, int n, int width = 8) { return prefix + QString("%1").arg(n, width, 10, QChar('0')); }
+
+// Collects the rows of one table and writes them by multi-row INSERTs.
+class Bulk {
+public:
+    Bulk(Database& db, const QString& table, const QStringList& columns)
+        : m_db(db), m_columns(columns), m_perStatement(std::max<int>(1, 900 / int(columns.size())))
+    {
+        m_head = QString("INSERT INTO %1(%2) VALUES").arg(table, columns.join(','));
+        m_tuple = "(" + QStringList(columns.size(), "?").join(',') + ")";
+    }
+    ~Bulk() { flush(); }
+    void add(const QVariantList& row)
+    {
+        Q_ASSERT(row.size() == m_columns.size());
+        m_params += row;
+        if (++m_rows == m_perStatement) flush();
+    }
+    void flush()
+    {
+        if (m_rows == 0) return;
+        m_db.exec(m_head + QStringList(m_rows, m_tuple).join(','), m_params);
+        m_written += m_rows;
+        m_rows = 0;
+        m_params.clear();
+    }
+    qint64 written() const { return m_written + m_rows; }
+
+private:
+    Database& m_db;
+    QStringList m_columns;
+    int m_perStatement;
+    QString m_head, m_tuple;
+    QVariantList m_params;
+    int m_rows = 0;
+    qint64 m_written = 0;
+};
+
+// What a line or header generator may use.
+struct Ctx {
+    const Options& o;
+    int bills = 0;     // of the kind being written
+    int spanDays = kDays;
+    QDate today = QDate::currentDate();
+
+    // Bill i of n, spread evenly over the span, the newest today.
+    QString date(int i) const
+    {
+        const int back = bills > 1 ? int(qint64(spanDays - 1) * (bills - 1 - i) / (bills - 1)) : 0;
+        return today.addDays(-back).toString(Qt::ISODate);
+    }
+    int stockGoods(qint64 k) const
+    {
+        int g = int(k % o.goods) + 1;
+        if (g % 10 == 0) g = g % o.goods + 1;
+        return g;
+    }
+    int service(qint64 k) const { return std::max(10, int(k % (o.goods / 10)) * 10 + 10); }
+};
+
+QString stockOf(int g) { return QString("s%1").arg(g % 3 + 1); }
+QString providerOf(int bill) { return QString("p%1").arg(bill % kProviders + 1); }
+
+using Row = std::function<QVariantList(const Ctx&, int bill, int line)>;
+
+// One line set: its table, columns, lines per bill and the row of line `line` (1-based) of
+// bill `bill`. `money` names the column added into the header's FAllMoney.
+struct LineSetGen {
+    QString table;
+    QStringList columns;
+    int perBill;
+    Row row;
+    QString money = QStringLiteral("FAllMoney");
+};
+
+// One bill kind: header table, bill code prefix, bills at scale 1, the header's own columns
+// after FBillID, FBillCode, FBillDate, FMakeTime, FAllMoney, and its line sets.
+struct KindGen {
+    QString name;
+    QString headerTable;
+    QString prefix;
+    int bills;
+    QStringList headerColumns;
+    std::function<QVariantList(const Ctx&, int bill)> header;
+    QList<LineSetGen> sets;
+    int spanDays = kDays;
+};
+
+const QStringList kGoodsLine = {"FBillID", "FListID", "FGoodsID", "FGoodsCode", "FBarCode", "FUnitID",
+                                "FColourID", "FStockID", "FAmount", "FPrice", "FAllMoney"};
+QVariantList goodsLine(const QString& bill, int line, int g, double amount, double price)
+{
+    return {bill, line, QString::number(g), goodsCode(g), num("69", g, 10), "u1", "", stockOf(g), amount, price, amount * price};
+}
+const QStringList kStockLine = {"FBillID", "FListID", "FBarCode", "FGoodsID", "FGoodsCode", "FUnitID",
+                                "FColourID", "FAmount", "FPrice", "FAllMoney"};
+QVariantList stockLine(const QString& bill, int line, int g, double amount, double price)
+{
+    return {bill, line, num("69", g, 10), QString::number(g), goodsCode(g), "u1", "", amount, price, amount * price};
+}
+const QStringList kJobLine = {"FBillID", "FListID", "FGoodsID", "FGoodsCode", "FUnitID", "FColourID",
+                              "FAmount", "FPrice", "FAllMoney", "FCostPrice", "FType"};
+QVariantList jobLine(const QString& bill, int line, int g, double amount, double price)
+{
+    return {bill, line, QString::number(g), goodsCode(g), "u1", "", amount, price, amount * price, price / 2, "客付"};
+}
+const QStringList kChargeLine = {"FBillID", "FListID", "FChargeID", "FChargeCode", "FAllMoney"};
+QVariantList chargeLine(const QString& bill, int line, int c)
+{
+    return {bill, line, QString("ch%1").arg(c), num("F", c, 3), 30.0};
+}
+
+QString billID(const QString& prefix, int i) { return num(prefix, i); }
+
+const QStringList kJobHeader = {"FClientID", "FCarNum", "FInDate", "FOutDate", "FStockID", "FPayMoney"};
+QVariantList jobHeader(const Ctx& c, int bill)
+{
+    const int m = bill * 7 % c.o.members + 1;
+    return {memberID(m), plate(m), c.date(bill), c.date(bill), "s1", 0.0};
+}
+
+// The bill kinds of the shop, oldest dependencies first (returns quote purchases, payments
+// pay them, settlements quote repair orders). A new kind is one more entry here: its header,
+// its line sets, and the master rows it needs in writeMasters() — e.g. front-counter sales
+// (S_PosMain/S_PosList), top-ups, count cards, promotions, vouchers, return calls and events.
+QList<KindGen> kinds()
+{
+    QList<KindGen> k;
+    const int buyLines = 20, sellLines = 20;
+    const int buys = 10000, sells = 17500;
+
+    k << KindGen{"采购进货", "B_BuyMain", "CG", buys, {"FProviderID", "FPayMoney"},
+                 [](const Ctx&, int b) { return QVariantList{providerOf(b), 0.0}; },
+                 {{"B_BuyList", kGoodsLine, buyLines, [](const Ctx& c, int b, int l) {
+                       return goodsLine(billID("CG", b), l, c.stockGoods(qint64(b) * 20 + l * 37), 20, 10);
+                   }}}};
+    // Returns quote line l of every tenth purchase.
+    k << KindGen{"采购退货", "B_ReturnMain", "CT", buys / 10, {"FProviderID", "FPayMoney"},
+                 [](const Ctx&, int b) { return QVariantList{providerOf(b * 10), 0.0}; },
+                 {{"B_ReturnList", kGoodsLine + QStringList{"FBuyBillID", "FBuyListID", "FBuyBillCode"}, 10,
+                   [](const Ctx& c, int b, int l) {
+                       const int buy = b * 10;
+                       return goodsLine(billID("CT", b), l, c.stockGoods(qint64(buy) * 20 + l * 37), 2, 10)
+                              + QVariantList{billID("CG", buy), l, billID("CG", buy)};
+                   }}}};
+    // Payment p pays purchases p, p+1000, … (same provider); the newest fifth stays open.
+    const int payments = buys / 10;
+    k << KindGen{"付款", "B_AccountPay", "FK", payments, {"FProviderID", "FPayType", "FBankID", "FPayMoney"},
+                 [](const Ctx&, int b) { return QVariantList{providerOf(b), "应付款", "bk1", 0.0}; },
+                 {{"B_AccountPayList",
+                   {"FBillID", "FListID", "FBillType", "FBuyBillID", "FBuyBillCode", "FAllMoney", "FUnPayMoney", "FPayMent",
+                    "FRealMoney"},
+                   8, [payments](const Ctx&, int b, int l) {
+                       const QString buy = billID("CG", b + payments * (l - 1));
+                       return QVariantList{billID("FK", b), l, "采购进货", buy, buy, 4000.0, 4000.0, 4000.0, 4000.0};
+                   }, "FRealMoney"}}};
+    k << KindGen{"批发销售", "S_SellMain", "XS", sells, {"FClientID", "FPayMoney"},
+                 [](const Ctx&, int b) { return QVariantList{memberID(b % kWholesaleMembers + 1), 0.0}; },
+                 {{"S_SellList", kGoodsLine + QStringList{"FCostPrice"}, sellLines, [](const Ctx& c, int b, int l) {
+                       return goodsLine(billID("XS", b), l, c.stockGoods(qint64(b) * 20 + l * 7), 1, 20) + QVariantList{10.0};
+                   }}}};
+    k << KindGen{"销售退货", "S_ReturnMain", "XT", sells / 20, {"FClientID", "FPayMoney"},
+                 [](const Ctx&, int b) { return QVariantList{memberID(b * 20 % kWholesaleMembers + 1), 0.0}; },
+                 {{"S_ReturnList", kGoodsLine + QStringList{"FCostPrice", "FSellBillID", "FSellListID", "FSellBillCode"}, 10,
+                   [](const Ctx& c, int b, int l) {
+                       const int sell = b * 20;
+                       return goodsLine(billID("XT", b), l, c.stockGoods(qint64(sell) * 20 + l * 7), 1, 20)
+                              + QVariantList{10.0, billID("XS", sell), l, billID("XS", sell)};
+                   }}}};
+    // Receipt r settles sales r, r+1000, … (same member).
+    k << KindGen{"收款", "S_AccountPay", "SK", kWholesaleMembers, {"FClientID", "FPayType", "FBankID", "FPayMoney"},
+                 [](const Ctx&, int b) { return QVariantList{memberID(b % kWholesaleMembers + 1), "应收款", "bk1", 0.0}; },
+                 {{"S_AccountPayList",
+                   {"FBillID", "FListID", "FBillType", "FSellBillID", "FSellBillCode", "FAllMoney", "FUnPayMoney", "FPayMent",
+                    "FRealMoney"},
+                   10, [](const Ctx&, int b, int l) {
+                       const QString sell = billID("XS", b + kWholesaleMembers * (l - 1));
+                       return QVariantList{billID("SK", b), l, "批发销售", sell, sell, 400.0, 400.0, 400.0, 400.0};
+                   }, "FRealMoney"}}};
+    // Opening stock of every goods on the first day.
+    k << KindGen{"期初库存", "C_StockInitMain", "QC", 20, {"FAuditing"}, [](const Ctx&, int) { return QVariantList{1}; },
+                 {{"C_StockInitList", kStockLine + QStringList{"FStockID", "FAuditing"}, 1000, [](const Ctx& c, int b, int l) {
+                       const int g = c.stockGoods(qint64(b) * 1000 + l - 1);
+                       return stockLine(billID("QC", b), l, g, 50, 10) + QVariantList{stockOf(g), 1};
+                   }}},
+                 1};
+    k << KindGen{"库存调拨", "C_StockMoveMain", "DB", 1000, {"FOutStockID", "FInStockID"},
+                 [](const Ctx&, int b) { return QVariantList{QString("s%1").arg(b % 3 + 1), QString("s%1").arg((b + 1) % 3 + 1)}; },
+                 {{"C_StockMoveList", kStockLine + QStringList{"FOutStockID", "FInStockID"}, 30, [](const Ctx& c, int b, int l) {
+                       return stockLine(billID("DB", b), l, c.stockGoods(qint64(b) * 30 + l * 11), 2, 10)
+                              + QVariantList{QString("s%1").arg(b % 3 + 1), QString("s%1").arg((b + 1) % 3 + 1)};
+                   }}}};
+    k << KindGen{"报损报溢", "C_StockLoseMain", "BS", 500, {"FType"},
+                 [](const Ctx&, int b) { return QVariantList{b % 4 ? "报损" : "报溢"}; },
+                 {{"C_StockLoseList", kStockLine + QStringList{"FStockID", "FType"}, 20, [](const Ctx& c, int b, int l) {
+                       const int g = c.stockGoods(qint64(b) * 20 + l * 13);
+                       return stockLine(billID("BS", b), l, g, 1, 10) + QVariantList{stockOf(g), b % 4 ? "报损" : "报溢"};
+                   }}}};
+    k << KindGen{"库存盘点", "C_StockCheckMain", "PD", 100, {"FStockID"},
+                 [](const Ctx&, int b) { return QVariantList{QString("s%1").arg(b % 3 + 1)}; },
+                 {{"C_StockCheckList", kStockLine + QStringList{"FStockID", "FStockAmount", "FCheckAmount"}, 200,
+                   [](const Ctx& c, int b, int l) {
+                       const int g = c.stockGoods(qint64(b) * 200 + l * 3);
+                       return stockLine(billID("PD", b), l, g, 1, 10) + QVariantList{stockOf(g), 10.0, 11.0};
+                   }}}};
+    // Estimates; repair orders quote the first `estimates` of them line by line; settlements
+    // (type A) quote the first `settled` repair orders.
+    const int estimates = 5000, orders = 12000, settled = 5000;
+    auto jobSets = [](const QString& prefix, const QString& id, const QStringList& extra,
+                      std::function<QVariantList(int b, int l, const QString& set)> more) {
+        return QList<LineSetGen>{
+            {prefix + "Item", kJobLine + extra, 4, [id, more](const Ctx& c, int b, int l) {
+                 return jobLine(billID(id, b), l, c.service(qint64(b) * 4 + l), 1, 80) + more(b, l, "Item");
+             }},
+            {prefix + "Goods", kJobLine + QStringList{"FStockID"} + extra, 6, [id, more](const Ctx& c, int b, int l) {
+                 const int g = c.stockGoods(qint64(b) * 6 + l * 17);
+                 return jobLine(billID(id, b), l, g, 1, 25) + QVariantList{stockOf(g)} + more(b, l, "Goods");
+             }},
+            {prefix + "Charge", kChargeLine + extra, 2, [id, more](const Ctx&, int b, int l) {
+                 return chargeLine(billID(id, b), l, (b + l) % kCharges + 1) + more(b, l, "Charge");
+             }}};
+    };
+    k << KindGen{"估价单", "WX_PrizeMain", "GJ", estimates, kJobHeader, jobHeader,
+                 jobSets("WX_Prize", "GJ", {}, [](int, int, const QString&) { return QVariantList{}; })};
+    KindGen service{"维修单", "WX_ServiceMain", "WX", orders, kJobHeader, jobHeader,
+                    jobSets("WX_Service", "WX", {"FPrizeBillID", "FPrizeListID", "FPrizeBillCode"},
+                            [estimates](int b, int l, const QString&) {
+                                if (b >= estimates) return QVariantList{QVariant(), QVariant(), QVariant()};
+                                return QVariantList{billID("GJ", b), l, billID("GJ", b)};
+                            })};
+    // Dispatch: one worker on each repair item.
+    service.sets << LineSetGen{"WX_SendList", {"FWXBillID", "FWXListID", "FListID", "FEmployeeID", "FAmount", "FAllMoney"}, 4,
+                               [](const Ctx&, int b, int l) {
+                                   return QVariantList{billID("WX", b), l, 1, QString("e%1").arg((b + l) % kEmployees + 1), 1.0,
+                                                       8.0};
+                               },
+                               QString()};
+    k << service;
+    k << KindGen{"结算单", "WX_FootMain", "JS", settled, kJobHeader + QStringList{"FBillType"},
+                 [](const Ctx& c, int b) { return jobHeader(c, b) + QVariantList{"A"}; },
+                 jobSets("WX_Foot", "JS", {"FServiceBillID", "FServiceListID"},
+                         [](int b, int l, const QString&) { return QVariantList{billID("WX", b), l}; })};
+    return k;
+}
+
+void writeMasters(Database& db, const Options& o)
+{
+    db.exec("INSERT INTO Bs_Unit(FUnitID,FChUnitName) VALUES('u1','个')");
+    db.exec("INSERT INTO Bs_BankInfo(FBankID,FBankCode,FBankName) VALUES('bk1','901','银行')");
+    for (int s = 1; s <= 3; ++s)
+        db.exec("INSERT INTO Bs_StockInfo(FStockID,FStockName,FDefault) VALUES(?,?,?)",
+                {QString("s%1").arg(s), QString("仓库%1").arg(s), s == 1 ? 1 : 0});
+    {
+        Bulk b(db, "Bs_ProviderInfo", {"FProviderID", "FProviderCode", "FProviderName"});
+        for (int p = 1; p <= kProviders; ++p) b.add({QString("p%1").arg(p), num("", p, 3), QString("供货商%1").arg(p)});
+    }
+    {
+        Bulk b(db, "Bs_Employee", {"FEmployeeID", "FEmployeeCode", "FName"});
+        for (int e = 1; e <= kEmployees; ++e) b.add({QString("e%1").arg(e), num("Y", e, 3), QString("员工%1").arg(e)});
+    }
+    {
+        Bulk b(db, "Bs_ChargeInfo", {"FChargeID", "FChargeCode", "FChargeName"});
+        for (int c = 1; c <= kCharges; ++c) b.add({QString("ch%1").arg(c), num("F", c, 3), QString("费用%1").arg(c)});
+    }
+    {
+        Bulk b(db, "Bs_GoodsInfo",
+               {"FGoodsID", "FGoodsCode", "FBarCode", "FGoodsName", "FUnitID", "FStockID", "FProperty", "FBuyPrice", "FSalePrice",
+                "FCostPrice"});
+        for (int g = 1; g <= o.goods; ++g)
+            b.add({QString::number(g), goodsCode(g), num("69", g, 10),
+                   (g % 10 == 0 ? QString("服务项目%1") : QString("商品%1")).arg(g), "u1", stockOf(g), g % 10 == 0 ? 0 : 1,
+                   10 + g % 90, 20 + g % 90, 10.0});
+    }
+    {
+        Bulk b(db, "Bs_ClientInfo",
+               {"FClientID", "FClientCode", "FClientName", "FClientTypeID", "FCardID", "FCarNum", "FMobile", "FAddDate"});
+        const QString added = QDate::currentDate().addDays(-kDays).toString(Qt::ISODate);
+        for (int c = 1; c <= o.members; ++c)
+            b.add({memberID(c), cardNumber(c), memberName(c), "1", cardNumber(c), plate(c), num("139", c, 8), added});
+    }
+}
+
+QString cacheFile(const Options& o)
+{
+    QString dir = qEnvironmentVariable("QARVO_BENCH_CACHE");
+    if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath() + "/../bench-cache";
+    QDir().mkpath(dir);
+    return QDir(dir).absoluteFilePath(QString("largeshop-g%1-s%2-%3-%4-%5.db")
+                                          .arg(kGeneratorVersion)
+                                          .arg(Schema::kVersion)
+                                          .arg(o.goods)
+                                          .arg(o.members)
+                                          .arg(o.scale));
+}
+
+} // namespace
+
+Options Options::parse(int argc, char* argv[])
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = argv[i];
+        const QString next = i + 1 < argc ? QString(argv[i + 1]) : QString();
+        if (a == "--fresh") o.fresh = true;
+        else if (a == "--pg") o.pg = next, ++i;
+        else if (a == "--goods") o.goods = std::max(100, next.toInt()), ++i;
+        else if (a == "--members") o.members = std::max(kWholesaleMembers, next.toInt()), ++i;
+        else if (a == "--scale") o.scale = std::clamp(next.toDouble(), 0.001, 10.0), ++i;
+    }
+    return o;
+}
+
+QString goodsCode(int g) { return num("G", g, 6); }
+QString cardNumber(int c) { return num("8", c, 7); }
+QString plate(int c)
+{
+    static const QString letters = "ABCDEFGHJK";
+    return QString("粤%1%2").arg(letters.at(c % 10)).arg(c, 5, 10, QChar('0'));
+}
+QString memberName(int c) { return QString("会员%1").arg(c); }
+QString memberID(int c) { return QString("c%1").arg(c); }
+
+double percentile(QList<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(std::min<int>(v.size() - 1, int(p * v.size())));
+}
+
+bool generate(Database& db, const Options& o)
+{
+    QElapsedTimer t;
+    t.start();
+    Effects::installTriggers(db, {});
+    qint64 lines = 0;
+    {
+        Database::Transaction tx(db);
+        writeMasters(db, o);
+        for (const KindGen& kind : kinds()) {
+            Ctx c{o};
+            c.bills = std::max(1, int(kind.bills * o.scale));
+            c.spanDays = kind.spanDays;
+            Bulk headers(db, kind.headerTable,
+                         QStringList{"FBillID", "FBillCode", "FBillDate", "FMakeTime", "FAllMoney"} + kind.headerColumns);
+            std::vector<std::unique_ptr<Bulk>> sets;
+            QList<int> moneyAt;
+            for (const LineSetGen& s : kind.sets) {
+                sets.push_back(std::make_unique<Bulk>(db, s.table, s.columns));
+                moneyAt << (s.money.isEmpty() ? -1 : int(s.columns.indexOf(s.money)));
+            }
+            for (int b = 0; b < c.bills; ++b) {
+                double total = 0;
+                for (int s = 0; s < kind.sets.size(); ++s)
+                    for (int l = 1; l <= kind.sets[s].perBill; ++l) {
+                        const QVariantList row = kind.sets[s].row(c, b, l);
+                        if (moneyAt[s] >= 0) total += row.at(moneyAt[s]).toDouble();
+                        sets[s]->add(row);
+                    }
+                const QString id = billID(kind.prefix, b), day = c.date(b);
+                headers.add(QVariantList{id, id, day, day + QString(" %1:%2:00").arg(8 + b % 10).arg(b % 60, 2, 10, QChar('0')),
+                                         total}
+                            + kind.header(c, b));
+            }
+            qint64 kindLines = 0;
+            for (auto& s : sets) {
+                s->flush();
+                kindLines += s->written();
+            }
+            std::printf("  %-10s %7d bills %8lld lines\n", qPrintable(kind.name), c.bills, kindLines);
+            lines += kindLines;
+        }
+        tx.commit();
+    }
+    const double loaded = t.elapsed() / 1000.0;
+    Effects::installTriggers(db);
+    Effects::rebuild(db);
+    db.exec("ANALYZE");
+    const double rebuilt = t.elapsed() / 1000.0;
+    const QStringList diff = AccountSet::check(db);
+    std::printf("large shop: %d goods, %d members, %lld lines; loaded in %.1f s, rebuilt in %.1f s; check: %s\n", o.goods,
+                o.members, lines, loaded, rebuilt - loaded, diff.isEmpty() ? "clean" : qPrintable(diff.mid(0, 5).join("; ")));
+    std::fflush(stdout);
+    return diff.isEmpty();
+}
+
+ConnectionSettings prepare(const Options& o, const QTemporaryDir& dir)
+{
+    const ConnectionSettings settings =
+        o.postgres() ? ConnectionSettings::fromConninfo(o.pg) : ConnectionSettings::sqlite(dir.filePath("bench.db"));
+    const QString cached = o.postgres() ? QString() : cacheFile(o);
+    if (!cached.isEmpty() && !o.fresh && QFile::exists(cached)) {
+        QFile::copy(cached, settings.database);
+        std::printf("large shop: cached %s\n", qPrintable(QFileInfo(cached).fileName()));
+        return settings;
+    }
+    Database db(settings);
+    QString error;
+    if (!db.open(&error)) throw DbError(error);
+    if (o.postgres()) db.exec("DROP SCHEMA public CASCADE; CREATE SCHEMA public");
+    AccountSet::createOrUpgrade(db, "pw");
+    generate(db, o);
+    db.close();
+    if (!cached.isEmpty()) {
+        QFile::remove(cached);
+        QFile::copy(settings.database, cached);
+    }
+    return settings;
+}
+
+namespace {
+QuietPrompt* g_quiet = nullptr;
+}
+
+void openDataModule(const ConnectionSettings& settings)
+{
+    auto conn = std::make_unique<Database>(settings);
+    QString error;
+    if (!conn->open(&error)) throw DbError(error);
+    TDM::createFor(std::move(conn));
+    DM->CurUserID = DM->CurRoleID = "1";
+    if (!g_quiet) g_quiet = new QuietPrompt;
+    Prompt::install(g_quiet);
+    std::printf("backend: %s\n", settings.backend == Backend::PostgreSQL ? "PostgreSQL" : "SQLite");
+}
+
+void closeDataModule()
+{
+    Prompt::install(nullptr);
+    TDM::destroy();
+}
+
+} // namespace LargeShop

@@ -85,7 +85,11 @@ QWidget* BillCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 {
     const GridColumn& column = m_grid->columns().at(index.column());
     QWidget* editor;
-    if (const auto* d = displayField(m_grid->lines(), column.field)) {
+    if (!column.choices.isEmpty()) {
+        auto* combo = new QComboBox(parent);
+        combo->addItems(column.choices);
+        editor = combo;
+    } else if (const auto* d = displayField(m_grid->lines(), column.field)) {
         auto* combo = new QComboBox(parent);
         LookupList& list = DM->lookup(d->lookup);
         combo->setModel(&list);
@@ -108,7 +112,9 @@ void BillCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     BillLineSet& lines = m_grid->lines();
     const int row = m_grid->gridModel()->sourceRow(index.row());
     const GridColumn& column = m_grid->columns().at(index.column());
-    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !column.choices.isEmpty()) {
+        combo->setCurrentIndex(combo->findText(lines.value(row, column.field).toString()));
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const auto* d = displayField(lines, column.field);
         combo->setCurrentIndex(d ? DM->lookup(d->lookup).rowOf(lines.value(row, d->keyField)) : -1);
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
@@ -126,6 +132,11 @@ void BillCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const 
     const int row = m_grid->gridModel()->sourceRow(index.row());
     if (row < 0 || row >= lines.lineCount()) return;
     const GridColumn& column = m_grid->columns().at(index.column());
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !column.choices.isEmpty()) {
+        if (combo->currentIndex() >= 0 && combo->currentText() != lines.value(row, column.field).toString())
+            lines.setValue(row, column.field, combo->currentText());
+        return;
+    }
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const auto* d = displayField(lines, column.field);
         if (!d || combo->currentIndex() < 0) return;

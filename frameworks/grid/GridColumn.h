@@ -2,6 +2,7 @@
 #include <QAbstractItemModel>
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // What the footer cell of a column shows.
@@ -35,6 +36,7 @@ struct GridColumn {
     bool checkBox = false; // 0/1 flags shown as check boxes
     bool codeEntry = false; // bill lines: Enter looks the typed code up and fills the line
     QColor textColour;     // invalid = the grid's text colour (the current row is always black)
+    QStringList choices;   // bill lines: the value is only chosen from this list
 
     GridColumn() = default;
     GridColumn(QString f, QString c, int w = 80) : field(std::move(f)), caption(std::move(c)), width(w) {}
@@ -53,6 +55,7 @@ struct GridColumn {
     GridColumn& code() { codeEntry = true; readOnly = false; return *this; }
     GridColumn& check() { checkBox = true; alignment = Qt::AlignCenter; return *this; }
     GridColumn& colour(const QColor& c) { textColour = c; return *this; }
+    GridColumn& choice(const QStringList& list) { choices = list; readOnly = false; return *this; }
 
     bool isLookup() const { return !lookupList.isEmpty(); }
     bool isComputed() const { return bool(compute); }

@@ -26,7 +26,9 @@ set(ALLOWED
   "stock/StockGoodsView.cpp masterdata"
   "stock/TfrmStockList.h masterdata"
   "stock/TfrmStockList.cpp masterdata"
-  "stock/TfrmStockMoney.cpp masterdata")
+  "stock/TfrmStockMoney.cpp masterdata"
+  # The dispatch editor takes workers from the employee selector.
+  "repair/TfrmServiceSend.h masterdata")
 
 set(faults "")
 foreach(folder database core frameworks printing mainwindow masterdata members purchasing sales frontcounter

@@ -1,5 +1,6 @@
 #include "core/BillSession.h"
 #include "core/DataModule.h"
+#include "frameworks/bill/LineGrid.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
 #include "frameworks/list/DateBox.h"
@@ -176,6 +177,31 @@ private slots:
         QCOMPARE(DM->QueryValue("select count(*) from WX_SendList").toInt(), 0);
         QCOMPARE(send.DBGridEh2->rowCount(), 1);
         QVERIFY(prompt.allAnswered());
+    }
+
+    // "结算方式" is chosen from its list; a line not paid by the customer is worth nothing.
+    void settlementTypeIsAChoice()
+    {
+        TestAccountSet set;
+        ScriptedPrompt prompt;
+        prepare(prompt);
+        TfrmServiceMain w;
+        w.show();
+        w.act_Edit->trigger();
+        QVERIFY(w.session().isEditing());
+        LineGrid* items = w.grids().at(RepairKinds::Items);
+        const int col = items->columnOf("结算方式");
+        const QModelIndex cell = items->gridModel()->index(0, col);
+        items->view()->setCurrentIndex(cell);
+        items->view()->edit(cell);
+        auto* combo = items->view()->viewport()->findChild<QComboBox*>();
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 5);
+        QCOMPARE(combo->currentText(), QString("客付"));
+        combo->setCurrentText("三包");
+        items->commitOpenEditor();
+        QCOMPARE(w.session().lines(RepairKinds::Items).value(0, "FType").toString(), QString("三包"));
+        QCOMPARE(w.session().lines(RepairKinds::Items).value(0, "FAllMoney").toDouble(), 0.0);
     }
 
     void batchPrintWithCopies()

@@ -14,6 +14,7 @@
 #include "database/AccountSet.h"
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/bill/TfrmTakeOverPicker.h"
+#include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
 #include "frameworks/list/QueryFilterBar.h"
 #include "repair/RepairKinds.h"

@@ -22,6 +22,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 QARVO_REGISTER_WINDOW(TfrmServiceSend, "frmServiceSend")
@@ -57,6 +58,8 @@ TfrmServiceSend::TfrmServiceSend(QWidget* owner) : TfrmAllFormParent(owner)
     setWindowTitle(QStringLiteral("维修派工单"));
     resize(860, 520);
     act_Save->setVisible(true);
+    // The list toolbar has no save button: "保存" goes before "关闭".
+    ToolBar1->insertAction(act_Close, act_Save);
 
     auto* body = new QWidget(this);
     auto* lay = new QVBoxLayout(body);

@@ -76,58 +76,73 @@ ProcedureRows Sp_C_StockMoney(Database& db, const StockMoneyFilter& filter)
     const QDate last(filter.toMonth.year(), filter.toMonth.month(), 1);
     if (first > last) return out;
 
-    // The kept stock is the stock now; each month-end is found by taking back the movements
-    // after it. Only the movements since the first month are read, not the whole ledger.
-    Params params;
-    const QString sql = ledger({}, filter.stockID, day(first), {}, params);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT FStockID, FGoodsID, SUBSTR(FBillDate,1,7) AS FMonth, SUM(FAmount)"
-                                         " FROM (%1) L GROUP BY FStockID, FGoodsID, SUBSTR(FBillDate,1,7)")
-                              .arg(sql),
-                          params);
+    // Goods valued at their current cost price; goods that keep no stock are worth nothing.
+    const QString cost = QStringLiteral("(CASE WHEN G.FProperty = 1 THEN COALESCE(G.FCostPrice,0) ELSE 0 END)");
+    struct Sum {
+        double amount = 0, money = 0;
+    };
+    // The kept stock is the stock now, per warehouse with its value.
+    QMap<QString, Sum> held;
+    {
+        Params p;
+        QString now = QStringLiteral("SELECT COALESCE(S.FStockID,''), SUM(S.FAmount), SUM(S.FAmount * %1) FROM C_StockMain S"
+                                     " LEFT JOIN Bs_GoodsInfo G ON G.FGoodsID = S.FGoodsID")
+                          .arg(cost);
+        if (!filter.stockID.isEmpty()) {
+            now += QStringLiteral(" WHERE S.FStockID = ?");
+            p << filter.stockID;
+        }
+        QSqlQuery q = db.exec(now + QStringLiteral(" GROUP BY COALESCE(S.FStockID,'')"), p);
+        while (q.next()) held[q.value(0).toString()] = {q.value(1).toDouble(), q.value(2).toDouble()};
+    }
+    // The movements since the first month, summed per warehouse and month inside each branch
+    // of the ledger, so only a few rows per branch leave the database.
     struct Move {
-        QString stock, goods, month;
-        double qty;
+        QString stock, month;
+        Sum sum;
     };
     QList<Move> moves;
-    while (q.next()) moves << Move{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble()};
+    {
+        Params p;
+        QStringList parts;
+        for (const StockLedger::Branch& b : StockLedger::branches()) {
+            QString branch = b.select + QStringLiteral(" AND %1 >= ?").arg(b.date);
+            p << day(first);
+            if (!filter.stockID.isEmpty()) {
+                branch += QStringLiteral(" AND %1 = ?").arg(b.stock);
+                p << filter.stockID;
+            }
+            parts << QStringLiteral("SELECT L.FStockID, SUBSTR(L.FBillDate,1,7), SUM(L.FAmount), SUM(L.FAmount * %1)"
+                                    " FROM (%2) L LEFT JOIN Bs_GoodsInfo G ON G.FGoodsID = L.FGoodsID"
+                                    " GROUP BY L.FStockID, SUBSTR(L.FBillDate,1,7)")
+                         .arg(cost, branch);
+        }
+        QSqlQuery q = db.exec(parts.join(QStringLiteral("\nUNION ALL\n")), p);
+        while (q.next()) moves << Move{q.value(0).toString(), q.value(1).toString(), {q.value(2).toDouble(), q.value(3).toDouble()}};
+    }
     // Latest first: they are taken back in that order.
     std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.month > b.month; });
 
-    QHash<QString, double> cost;
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT FGoodsID, FCostPrice FROM Bs_GoodsInfo WHERE FProperty = 1")))
-        cost.insert(r.value(0).toString(), r.value(1).toDouble());
     QHash<QString, QString> names;
     for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT FStockID, FStockName FROM Bs_StockInfo")))
         names.insert(r.value(0).toString(), r.value(1).toString());
-
-    QMap<QString, QHash<QString, double>> held; // warehouse -> goods -> quantity, now
-    Params nowParams;
-    QString now = QStringLiteral("SELECT FStockID, FGoodsID, SUM(FAmount) FROM C_StockMain");
-    if (!filter.stockID.isEmpty()) {
-        now += QStringLiteral(" WHERE FStockID=?");
-        nowParams << filter.stockID;
-    }
-    for (const QSqlRecord& r : db.rows(now + QStringLiteral(" GROUP BY FStockID, FGoodsID"), nowParams))
-        held[r.value(0).toString()][r.value(1).toString()] += r.value(2).toDouble();
 
     QList<QList<QVariantList>> months; // latest first
     int next = 0;
     for (QDate m = last; m >= first; m = m.addMonths(-1)) {
         const QString month = m.toString(QStringLiteral("yyyy-MM"));
+        for (; next < moves.size() && moves.at(next).month > month; ++next) {
+            Sum& h = held[moves.at(next).stock];
+            h.amount -= moves.at(next).sum.amount;
+            h.money -= moves.at(next).sum.money;
+        }
         QSet<QString> moved; // warehouses with a movement in this month or before it within the period
-        for (; next < moves.size() && moves.at(next).month > month; ++next)
-            held[moves.at(next).stock][moves.at(next).goods] -= moves.at(next).qty;
         for (int k = next; k < moves.size(); ++k) moved.insert(moves.at(k).stock);
         QList<QVariantList> rows;
         for (auto w = held.begin(); w != held.end(); ++w) {
-            double amount = 0, money = 0;
-            for (auto g = w.value().begin(); g != w.value().end(); ++g) {
-                amount += g.value();
-                money += g.value() * cost.value(g.key());
-            }
             // A warehouse is listed once it holds stock or has moved goods by that month.
-            if (qAbs(amount) < 1e-9 && !moved.contains(w.key())) continue;
-            rows << QVariantList{month, w.key(), names.value(w.key()), amount, money};
+            if (qAbs(w.value().amount) < 1e-9 && !moved.contains(w.key())) continue;
+            rows << QVariantList{month, w.key(), names.value(w.key()), w.value().amount, w.value().money};
         }
         std::sort(rows.begin(), rows.end(), [](const QVariantList& a, const QVariantList& b) { return a.at(2).toString() < b.at(2).toString(); });
         months.prepend(rows);

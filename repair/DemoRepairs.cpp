@@ -3,12 +3,15 @@
 #include "core/TakeOver.h"
 #include "frameworks/DemoSteps.h"
 #include "repair/RepairKinds.h"
+#include "repair/ServiceSend.h"
 
 #include <QDate>
+#include <cmath>
 
 // Three months of workshop jobs on the demo members' cars: estimates, repair orders (some
-// quoting an estimate), type A settlements of the older orders and one type B settlement
-// gathering two of them — saved as the windows save them.
+// quoting an estimate), most of them dispatched to one or two workers, type A settlements of
+// the older orders and one type B settlement gathering two of them — saved as the windows
+// save them.
 namespace {
 using namespace RepairKinds;
 
@@ -51,6 +54,31 @@ QString settle(const QString& client, const QDate& day, const QString& handler, 
     return foot.billID();
 }
 
+// The items of a repair order to one worker each, the first item shared by two.
+void dispatch(const QString& billID, const QStringList& workers, int i)
+{
+    if (workers.isEmpty()) return;
+    BillLineSet lines(DM->AdoConn(), QStringLiteral("WX_SendList"), QStringLiteral("FEmployeeID"), ServiceSend::keys());
+    lines.open(billID);
+    const QList<QSqlRecord> items =
+        DM->OpenSQL(QStringLiteral("SELECT FListID, FAmount, FAllMoney FROM WX_ServiceItem WHERE FBillID=? ORDER BY FListID"), {billID});
+    for (int k = 0; k < items.size(); ++k) {
+        const int item = items.at(k).value(0).toInt();
+        const double hours = items.at(k).value(1).toDouble(), money = items.at(k).value(2).toDouble();
+        const bool shared = k == 0 && workers.size() > 1 && i % 2 == 0;
+        const int first = ServiceSend::addWorker(lines, billID, item, workers.at((i + k) % workers.size()));
+        lines.setValue(first, QStringLiteral("FAmount"), shared ? hours * 0.75 : hours);
+        lines.setValue(first, QStringLiteral("FAllMoney"), std::round(money * (shared ? 0.15 : 0.2)));
+        if (shared) {
+            const int second = ServiceSend::addWorker(lines, billID, item, workers.at((i + k + 1) % workers.size()));
+            lines.setValue(second, QStringLiteral("FAmount"), hours * 0.25);
+            lines.setValue(second, QStringLiteral("FAllMoney"), std::round(money * 0.05));
+            lines.setValue(second, QStringLiteral("FRemark"), QStringLiteral("协助"));
+        }
+    }
+    ServiceSend::save(lines);
+}
+
 void fillRepairs()
 {
     if (DM->QueryValue(QStringLiteral("SELECT COUNT(*) FROM WX_ServiceMain")) != QLatin1String("0")) return;
@@ -63,6 +91,7 @@ void fillRepairs()
         " WHERE A.FAmount>=4 ORDER BY B.FGoodsCode"));
     const QStringList charges = column(QStringLiteral("SELECT FChargeCode FROM Bs_ChargeInfo ORDER BY FChargeCode"));
     const QStringList staff = column(QStringLiteral("SELECT FName FROM Bs_Employee ORDER BY FEmployeeID"));
+    const QStringList workers = column(QStringLiteral("SELECT FEmployeeID FROM Bs_Employee ORDER BY FEmployeeID"));
     if (members.size() < 20 || services.isEmpty()) return;
     const QDate today = QDate::fromString(DM->GetServerDate(), Qt::ISODate);
     BillSession prize(RepairKinds::prize());
@@ -98,8 +127,12 @@ void fillRepairs()
                 for (const QSqlRecord& p : parts)
                     if (p.value(0).toString() == goods.value(r, "FGoodsCode").toString()) goods.setValue(r, "FStockID", p.value(1));
         if (!charges.isEmpty() && i % 4 == 1) addLine(order, Charges, "FChargeCode", charges.at(i % charges.size()), 50);
-        if (order.save()) orders << qMakePair(client, order.billID());
-        else order.cancel();
+        if (order.save()) {
+            orders << qMakePair(client, order.billID());
+            if (i % 6 != 5) dispatch(order.billID(), workers, i);
+        } else {
+            order.cancel();
+        }
     }
     // The older jobs are settled; two settlements of one member are gathered by a type B.
     QHash<QString, QStringList> settledBy;

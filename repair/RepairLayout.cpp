@@ -96,7 +96,7 @@ QList<GridColumn> goodsColumns(bool parts, bool foot)
     c << GridColumn("FAmount", parts ? "数量" : "工时", 50).right().sumFooter().editable()
       << GridColumn("FPrice", "单价", 60).right().editable() << GridColumn("FDiscount", "折扣率%", 55).right().editable()
       << GridColumn("FAllMoney", "金额", 70).right().colour(Qt::red).sumFooter()
-      << GridColumn("FType", "结算方式", 65).editable();
+      << GridColumn("FType", "结算方式", 65).choice({"客付", "三包", "保险", "返修", "赠送"});
     if (parts) c << GridColumn("FStockName", "存放仓库", 70).editable();
     c << GridColumn("FRemark", "备注", 160).editable();
     return c;

@@ -6,20 +6,37 @@
 #include "frameworks/ModalWindow.h"
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/bill/TfrmTakeOverPicker.h"
+#include "frameworks/grid/DataGrid.h"
+#include "printing/PrintMenu.h"
+#include "printing/ReportPrinting.h"
+#include "printing/TfrmPrintSet.h"
 #include "repair/RepairKinds.h"
+#include "repair/RepairPrint.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLayout>
 
 namespace {
+// The batch print's dialog, as the workshop windows open it.
+const bool printSetRegistered = (WindowRegistry::add({QStringLiteral("TfrmPrintSet"), QStringLiteral("frmPrintSet"),
+                                                      [](QWidget* owner) -> QWidget* {
+                                                          return new TfrmPrintSet(RepairPrint::kReports, owner);
+                                                      }}),
+                                 true);
+
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 } // namespace
 
 TfrmRepairBill::TfrmRepairBill(const BillWindowDef& def, QWidget* owner) : TfrmAllBillParent(def, owner)
 {
     act_Audit->setText(QStringLiteral("批打印"));
+    connect(act_Audit, &QAction::triggered, this, [this] { guarded([this] { batchPrint(); }); });
+    disconnect(act_Print, nullptr, this, nullptr);
+    connect(act_Print, &QAction::triggered, this, [this] { guarded([this] { printMenu(); }); });
     BillSession& bill = session();
     const bool foot = bill.kind().headerTable.compare(QStringLiteral("WX_FootMain"), Qt::CaseInsensitive) == 0;
     // The estimate and the repair order show charge names from the charge list.
@@ -134,4 +151,38 @@ void TfrmRepairBill::pickCharge(LineGrid& grid)
     bill.lineKind(grid.set()).codeEntry.fill(bill, grid.set(), row, found.first());
     bill.lines(grid.set()).ensureBlankLine();
     grid.setCurrentSourceRow(bill.lines(grid.set()).lineCount() - 1);
+}
+
+ReportData TfrmRepairBill::printData()
+{
+    BillSession& bill = session();
+    ReportData d = RepairPrint::data(bill.kind(), bill.billID(), windowTitle(),
+                                     ReportDataset::fromView(QStringLiteral("qryList"), *DBGridEh1->view()));
+    const QList<QSqlRecord> title = bill.printTitle();
+    if (!title.isEmpty())
+        for (int i = 0; i < title.first().count(); ++i) d.setTitleValue(title.first().fieldName(i), title.first().value(i));
+    return d;
+}
+
+void TfrmRepairBill::printMenu()
+{
+    if (session().billCount() == 0) return;
+    BuildPrintMenu(session().kind().windowKey, pm_printview, [this] { return printData(); });
+    if (!pm_printview->isEmpty()) pm_printview->popup(QCursor::pos());
+}
+
+void TfrmRepairBill::batchPrint()
+{
+    BillSession& bill = session();
+    if (bill.billCount() == 0 || bill.isEditing()) return;
+    bool any = false;
+    for (int r = 0; r < bill.lines(RepairKinds::Items).lineCount() && !any; ++r) any = !bill.lines(RepairKinds::Items).isBlank(r);
+    if (!any) return;
+    TfrmPrintSet dialog(RepairPrint::kReports, this);
+    ModalWindow::run(&dialog);
+    if (dialog.result() != QDialog::Accepted) return;
+    const ReportData data = printData();
+    for (const auto& [name, copies] : dialog.chosen())
+        if (!PrintReport(RepairPrint::kWindowKey, name, copies, data))
+            Prompt::info(QStringLiteral("报表“%1”打印失败!").arg(name));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "frameworks/bill/TfrmAllBillParent.h"
+#include "printing/ReportData.h"
 
 // The workshop's bill window — estimate, repair order and settlement are one class over
 // their declarations: the member's card and car particulars, the settlement type, the
@@ -16,6 +17,11 @@ public:
     // Leaving "单据类型：": the label beside the title shows the type.
     void typeLeft();
     static bool holdsQuotedLines(const BillSession& bill);
+    // "打印": the window's templates over the stored bill with its three sets.
+    void printMenu();
+    // "批打印": the three workshop reports in the chosen numbers of copies.
+    void batchPrint();
+    ReportData printData();
 
 protected:
     void act_QuoteExecute() override;

@@ -44,7 +44,7 @@ BillWindowDef PromotionLayout::sales()
     d.header = periodHeader("促销主题：");
     d.header << field("TxtIsAll", "全部商品", "FIsAll", BillHeaderField::Check)
              << field("TxtDiscount", "折扣：", "FDiscount", BillHeaderField::Number) << BillHeaderField::remark(3);
-    d.grids = {{goodsColumns() << GridColumn("FType", "促销对象", 80).pick({"全部", "会员"})
+    d.grids = {{goodsColumns() << GridColumn("FType", "促销对象", 80).choice({"全部", "会员"})
                                << GridColumn("FPrice", "原价", 52).right().editable()
                                << GridColumn("FDiscount", "折扣率%", 61).right().editable()
                                << GridColumn("FSalesPrice", "促销价", 55).right().editable()

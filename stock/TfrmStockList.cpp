@@ -8,12 +8,18 @@
 #include "frameworks/ModalWindow.h"
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/bill/BillLineTargets.h"
+#include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
 #include "frameworks/list/DateBox.h"
 #include "masterdata/LookupCombo.h"
+#include "printing/PrintMenu.h"
+#include "printing/ReportData.h"
 #include "stock/StockViewRules.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,6 +80,9 @@ TfrmStockList::TfrmStockList(QWidget* owner) : TQueryWindow(definition(), owner)
     filters->addWidget(btnQuery);
     filters->addStretch(1);
     connect(btnQuery, &QPushButton::clicked, this, ActionGuard::slot([this] { btnQueryClick(); }));
+    // The printout names the goods, the warehouse and the period above the movements.
+    disconnect(act_Print, nullptr, this, nullptr);
+    connect(act_Print, &QAction::triggered, this, ActionGuard::slot([this] { printList(); }));
     SelectionCallers::add(this);
 }
 
@@ -118,3 +127,20 @@ void TfrmStockList::btnQueryClick()
 }
 
 void TfrmStockList::runQuery() { btnQueryClick(); }
+
+void TfrmStockList::printList()
+{
+    if (qryMain->isEmpty()) return;
+    QPointer<DataGrid> g(DBGridEh1);
+    const QString caption = windowTitle(), goods = edtGoodsName->text(), stock = cbStock->currentText();
+    const QString from = dtFrom->text(), to = dtTo->text();
+    BuildPrintMenu(def().windowKey, pm_printview, [g, caption, goods, stock, from, to] {
+        ReportData d(g ? ReportDataset::fromView(QStringLiteral("qryMain"), *g->view()) : ReportDataset(), caption);
+        d.setTitleValue(QStringLiteral("商品名称"), goods);
+        d.setTitleValue(QStringLiteral("仓库名称"), stock.isEmpty() ? QStringLiteral("全部仓库") : stock);
+        d.setTitleValue(QStringLiteral("开始日期"), from);
+        d.setTitleValue(QStringLiteral("结束日期"), to);
+        return d;
+    });
+    if (!pm_printview->isEmpty()) pm_printview->popup(QCursor::pos());
+}

@@ -24,6 +24,8 @@ public:
 
     void btnQueryClick();
     void pickGoods();
+    // "打印": the movements with the goods, warehouse and period as the title row.
+    void printList();
 
     // --- TakesGoodsItem
     QString callerKey() const override { return QStringLiteral("frmStockList"); }

@@ -134,7 +134,8 @@ void BillCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const 
     if (row < 0 || row >= lines.lineCount()) return;
     const GridColumn& column = m_grid->columns().at(index.column());
     if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !column.choices.isEmpty()) {
-        if (combo->currentIndex() >= 0) lines.setValue(row, column.field, combo->currentText());
+        if (combo->currentIndex() >= 0 && combo->currentText() != lines.value(row, column.field).toString())
+            lines.setValue(row, column.field, combo->currentText());
         return;
     }
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {

@@ -53,9 +53,9 @@ struct GridColumn {
     GridColumn& hidden() { visible = false; return *this; }
     GridColumn& editable() { readOnly = false; return *this; }
     GridColumn& code() { codeEntry = true; readOnly = false; return *this; }
-    GridColumn& pick(const QStringList& values) { choices = values; readOnly = false; return *this; }
     GridColumn& check() { checkBox = true; alignment = Qt::AlignCenter; return *this; }
     GridColumn& colour(const QColor& c) { textColour = c; return *this; }
+    GridColumn& choice(const QStringList& list) { choices = list; readOnly = false; return *this; }
 
     bool isLookup() const { return !lookupList.isEmpty(); }
     bool isComputed() const { return bool(compute); }

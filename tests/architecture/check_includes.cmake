@@ -36,7 +36,9 @@ set(ALLOWED
   "frontcounter/TfrmPosMain.cpp masterdata"
   "frontcounter/TfrmPosMain.cpp members"
   "frontcounter/TfrmPosSellMain.cpp members"
-  "frontcounter/DemoFrontCounter.cpp members")
+  "frontcounter/DemoFrontCounter.cpp members"
+  # The dispatch editor takes workers from the employee selector.
+  "repair/TfrmServiceSend.h masterdata")
 
 set(faults "")
 foreach(folder database sms core frameworks printing mainwindow masterdata members purchasing sales frontcounter billqueries statistics

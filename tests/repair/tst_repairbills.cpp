@@ -7,7 +7,9 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccountSet.h"
 
+#include <QSqlRecord>
 #include <QTest>
+#include <functional>
 
 using RepairKinds::Charges;
 using RepairKinds::Items;
@@ -431,6 +433,60 @@ private slots:
         QCOMPARE(DM->QueryValue(status, {id}), QString("已派工"));
         DM->ExecSQL("UPDATE WX_FootMain SET FPayMoney=FAllMoney WHERE FBillID=?", {settle});
         QCOMPARE(DM->QueryValue(status, {id}), QString("已收款"));
+    }
+
+    // The dispatch list: only orders with items, the period, the text filters and the status.
+    void dispatchListFilters()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        BillSession bill(RepairKinds::service());
+        bill.load();
+        QStringList ids;
+        for (const auto& [hours, parts] : QList<QPair<double, double>>{{2, 0}, {1, 1}, {0, 2}}) {
+            bill.add();
+            fill(bill, hours, parts, 0);
+            ids << saved(bill, prompt);
+        }
+        DM->ExecSQL("UPDATE WX_ServiceMain SET FCarBrand='丰田' WHERE FBillID=?", {ids[1]});
+        DM->ExecSQL("INSERT INTO WX_SendList(FWXBillID,FWXListID,FListID,FEmployeeID,FAmount) VALUES(?,1,1,'e1',1)", {ids[0]});
+        const QDate today = QDate::fromString(DM->GetServerDate(), Qt::ISODate);
+        auto listed = [&](ServiceSend::ListFilter f) {
+            Params p;
+            QStringList out;
+            for (const QSqlRecord& r : DM->OpenSQL(ServiceSend::listSql(f, &p), p))
+                out << r.value("FBillID").toString() + ":" + r.value("FType").toString();
+            out.sort();
+            return out;
+        };
+        ServiceSend::ListFilter all{today, today};
+        auto sorted = [](QStringList l) { l.sort(); return l; };
+        // The parts-only order is never listed.
+        QCOMPARE(listed(all), sorted({ids[0] + ":已派工", ids[1] + ":未派工"}));
+        struct Case {
+            const char* name;
+            std::function<void(ServiceSend::ListFilter&)> set;
+            QStringList expected;
+        };
+        const QList<Case> cases = {
+            {"not sent", [](auto& f) { f.status = "未派工"; }, {ids[1] + ":未派工"}},
+            {"sent", [](auto& f) { f.status = "已派工"; }, {ids[0] + ":已派工"}},
+            {"collected", [](auto& f) { f.status = "已收款"; }, {}},
+            {"brand", [](auto& f) { f.carBrand = " 丰 "; }, {ids[1] + ":未派工"}},
+            {"owner", [](auto& f) { f.clientName = "王"; }, sorted({ids[0] + ":已派工", ids[1] + ":未派工"})},
+            {"owner quote", [](auto& f) { f.clientName = "'"; }, {}},
+            {"other month", [&](auto& f) { f.from = f.to = today.addMonths(-1); }, {}}};
+        for (const Case& c : cases) {
+            ServiceSend::ListFilter f = all;
+            c.set(f);
+            QVERIFY2(listed(f) == c.expected, c.name);
+        }
+        QCOMPARE(ServiceSend::listError({QDate(), today}), QString("日期段不能为空！"));
+        QCOMPARE(ServiceSend::listError({today, today.addDays(-1)}), QString("开始日期不能大于结束日期!"));
+        QVERIFY(ServiceSend::listError(all).isEmpty());
+        QCOMPARE(ServiceSend::dispatchRefusal("已收款"), QString("该单已收款，不允许派工！"));
+        QVERIFY(ServiceSend::dispatchRefusal("已派工").isEmpty());
     }
 
     // Another workstation quotes the same estimate line while this one saves: the save is

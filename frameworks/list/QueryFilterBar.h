@@ -1,0 +1,41 @@
+#pragma once
+#include <QHash>
+#include <QStringList>
+#include <QWidget>
+
+class DateBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// One filter of a query window: a text box, a date range ("日期段" … "至") or a fixed
+// drop-down list.
+struct QueryFilterDef {
+    enum Kind { Text, DateRange, Choice };
+    QString name;  // control name, "TxtClientName"; a date range names its two boxes name+"From"/"To"
+    QString label; // "车主姓名"
+    Kind kind = Text;
+    QStringList choices; // Choice: the entries, the first one chosen at start
+};
+
+// The filter bar of a query window, laid out from declarations in rows of `perRow` filters
+// with the "查询" button at the end.
+class QueryFilterBar : public QWidget {
+    Q_OBJECT
+public:
+    QueryFilterBar(const QList<QueryFilterDef>& filters, int perRow, QWidget* parent = nullptr);
+
+    QString text(const QString& name) const;   // a text box or a drop-down; trimmed
+    void setText(const QString& name, const QString& text);
+    DateBox* dateFrom(const QString& name) const;
+    DateBox* dateTo(const QString& name) const;
+    QPushButton* btnQuery;
+
+signals:
+    void queryRequested();
+
+private:
+    QHash<QString, QLineEdit*> m_texts;
+    QHash<QString, QComboBox*> m_choices;
+    QHash<QString, QPair<DateBox*, DateBox*>> m_dates;
+};

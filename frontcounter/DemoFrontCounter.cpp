@@ -104,8 +104,16 @@ void fillFrontCounter()
                 const QString code = service ? services.at((n + l) % services.size()).value(0).toString()
                                              : goods.at((n * 3 + l * 7) % goods.size()).value(0).toString();
                 if (!bill.enterCode(row, QStringLiteral("商品编号"), code)) continue;
-                if (service) bill.lines().setValue(row, "FStockID", QVariant());
-                else bill.lines().setValue(row, "FAmount", 1 + (n + l) % 2);
+                if (service) {
+                    bill.lines().setValue(row, "FStockID", QVariant());
+                    continue;
+                }
+                bill.lines().setValue(row, "FAmount", 1 + (n + l) % 2);
+                // Out of the warehouse that holds the goods, as the cashier would choose it.
+                const QString store = DM->QueryValue(
+                    QStringLiteral("SELECT FStockID FROM C_StockMain WHERE FGoodsID=? ORDER BY FAmount DESC, FStockID"),
+                    {bill.lines().value(row, "FGoodsID")});
+                if (!store.isEmpty()) bill.lines().setValue(row, "FStockID", store);
             }
             bill.setHeader("FBillDate", today.addDays(-60 + (round * 20) + m % 20).toString(Qt::ISODate));
             PosKinds::updateTotals(bill);

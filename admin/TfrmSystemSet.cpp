@@ -18,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSerialPortInfo>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -265,7 +264,7 @@ void TfrmSystemSet::fillPorts()
 {
     const QString current = cxCOM->currentText().isEmpty() ? m_storedCom : cxCOM->currentText();
     cxCOM->clear();
-    for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts()) cxCOM->addItem(p.portName());
+    if (MainHooks::serialPortNames()) cxCOM->addItems(MainHooks::serialPortNames()());
     cxCOM->setEditText(current);
 }
 

@@ -12,6 +12,12 @@ std::function<void()>& MainHooks::sendReminderMessages()
     return hook;
 }
 
+std::function<QStringList()>& MainHooks::serialPortNames()
+{
+    static std::function<QStringList()> hook;
+    return hook;
+}
+
 std::function<void(bool)>& MainHooks::sendTimerControl()
 {
     static std::function<void(bool)> hook;

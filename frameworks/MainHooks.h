@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -27,6 +28,10 @@ std::function<void()>& sendReminderMessages();
 // the text-message window). Does nothing while no main window is up.
 void setSendTimer(bool running);
 bool sendTimerRunning();
+
+// The serial ports the modem may sit on, by name, for the settings window. Installed by the
+// text-message subsystem (the back office only); empty in programs without a modem.
+std::function<QStringList()>& serialPortNames();
 
 // Installed by the main window for its lifetime; cleared when it closes.
 std::function<void(bool)>& sendTimerControl();

@@ -21,6 +21,8 @@ struct TimerPause {
 };
 } // namespace
 
+QARVO_INSTALL_HOOK(serialPorts, MainHooks::serialPortNames() = [] { return ModemSession::portNames(); });
+
 QARVO_INSTALL_HOOK(sendPass, MainHooks::sendReminderMessages() = [] {
     const TimerPause pause;
     const QDateTime now = QDateTime::fromString(DM->GetServerDateTime(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));

@@ -2,6 +2,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -54,15 +55,21 @@ private slots:
         static const QRegularExpression columnRef(QStringLiteral(R"(\bF[A-Z][A-Za-z0-9]*[a-z]\w*)"));
         static const QRegularExpression alias(QStringLiteral(R"(\bAS\s+(F[A-Z]\w*))"), QRegularExpression::CaseInsensitiveOption);
         QStringList missing;
-        for (const Literal& l : sqlLiterals()) {
+        const QList<Literal> literals = sqlLiterals();
+        // Aliases named anywhere in a file: a statement built from several literals names a
+        // column in one line and defines it in the next.
+        QHash<QString, QSet<QString>> fileAliases;
+        for (const Literal& l : literals) {
+            auto a = alias.globalMatch(l.text);
+            while (a.hasNext()) fileAliases[l.file] << a.next().captured(1).toLower();
+        }
+        for (const Literal& l : literals) {
             auto t = tableRef.globalMatch(l.text);
             while (t.hasNext()) {
                 const QString name = t.next().captured(1);
                 if (!schema.table(name)) missing << QStringLiteral("%1:%2 table %3").arg(l.file).arg(l.line).arg(name);
             }
-            QSet<QString> aliases;
-            auto a = alias.globalMatch(l.text);
-            while (a.hasNext()) aliases << a.next().captured(1).toLower();
+            const QSet<QString> aliases = fileAliases.value(l.file);
             auto c = columnRef.globalMatch(l.text);
             while (c.hasNext()) {
                 const QString name = c.next().captured(0).toLower();

@@ -108,7 +108,7 @@ Kind validity(const QString& type, const QString& column, const QString& what, i
 }
 
 // Maintenance items (FIsFoster, interval FFoster in days) done on a member's car, by repair
-// order or by sale: the latest time per car and item, due an interval later. Car washes are
+// order, by sale or at the front counter: the latest time per car and item, due an interval later. Car washes are
 // maintenance items whose name holds "洗车" and are listed as such.
 Kind maintenance(const QString& type, bool washes)
 {
@@ -127,6 +127,10 @@ Kind maintenance(const QString& type, bool washes)
             "  UNION ALL"
             "  SELECT A.FClientID, coalesce(C.FCarNum,'') AS FJobCar, L.FGoodsID, substr(A.FBillDate,1,10) AS FDay"
             "   FROM S_SellList L JOIN S_SellMain A ON A.FBillID=L.FBillID"
+            "   JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID"
+            "  UNION ALL"
+            "  SELECT A.FClientID, coalesce(C.FCarNum,'') AS FJobCar, L.FGoodsID, substr(A.FBillDate,1,10) AS FDay"
+            "   FROM S_PosList L JOIN S_PosMain A ON A.FBillID=L.FBillID"
             "   JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID) M"
             " WHERE M.FClientID IS NOT NULL AND M.FClientID<>''"
             " GROUP BY M.FClientID, M.FJobCar, M.FGoodsID) X"
@@ -171,7 +175,9 @@ Kind returnCall()
         const QString out = QStringLiteral("substr(A.FOutDate,1,10)");
         QString sql = QStringLiteral("SELECT %1, A.FBillCode AS FJobCode, A.FCarNum AS FJobCar, %2 AS FOut"
                                      " FROM WX_ServiceMain A JOIN Bs_ClientInfo B ON B.FClientID=A.FClientID"
-                                     " WHERE A.FOutDate IS NOT NULL AND A.FOutDate<>''")
+                                     " WHERE A.FOutDate IS NOT NULL AND A.FOutDate<>''"
+                                     // A repair order whose return call is on record is done.
+                                     " AND NOT EXISTS(SELECT 1 FROM WX_ReturnCall R WHERE R.FWXBillCode=A.FBillCode)")
                           .arg(QLatin1String(kMember), out);
         sql += rangeConditions(out, r.shifted(-l.backCall), params);
         sql += memberConditions(db, f, params);

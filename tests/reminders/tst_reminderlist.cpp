@@ -99,6 +99,22 @@ private slots:
         QCOMPARE(due, sorted);
     }
 
+    // A return call on record ends its reminder; a front-counter sale of a maintenance item is
+    // the latest time like a repair order.
+    void returnCallsOnRecordAndCounterSales()
+    {
+        TestAccountSet set(false);
+        shop(set.db());
+        set.db().exec("INSERT INTO WX_ReturnCall(FBillID,FBillDate,FWXBillCode) VALUES('HF1','2026-12-27','W2')");
+        set.db().exec("INSERT INTO S_PosMain(FBillID,FBillCode,FBillDate,FClientID) VALUES('LS1','LS1','2026-10-20','C171')");
+        set.db().exec("INSERT INTO S_PosList(FBillID,FListID,FGoodsID,FAmount) VALUES('LS1',1,'G1',1)");
+        const QStringList due = keys(sp_Sys_Hint(set.db(), {}, QDate(2026, 12, 30)));
+        QVERIFY(!due.contains("回访提醒 162 2026-12-27"));
+        QVERIFY(due.contains("回访提醒 161 2026-12-30"));
+        QVERIFY(!due.contains("保养提醒 171 2027-01-03")); // the counter sale moved it to 2027-01-18
+        QVERIFY(due.contains("洗车提醒 171 2026-12-31"));
+    }
+
     void leapDayBirthdays_data()
     {
         QTest::addColumn<QDate>("today");

@@ -135,10 +135,10 @@ QList<ReportBand> items()
 {
     return section(QStringLiteral("维修项目"), QStringLiteral("qryItem"),
                    {{"项目编号", "[FCode]", 24},
-                    {"项目名称", "[FName]", 52},
-                    {"工时", "[FORMAT([FAmount], '0.##')]", 16, true},
+                    {"项目名称", "[FName]", 48},
+                    {"工时", "[FORMAT([FAmount], '0.##')]", 18, true},
                     {"单价", "[FORMAT([FPrice], '#,0.00')]", 20, true},
-                    {"折扣率%", "[FDiscount]", 16, true},
+                    {"折扣率%", "[FDiscount]", 18, true},
                     {"金额", "[FORMAT([FAllMoney], '#,0.00')]", 24, true},
                     {"结算方式", "[FType]", 18},
                     {"备注", "[FRemark]", 20}},

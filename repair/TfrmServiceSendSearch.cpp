@@ -50,15 +50,15 @@ QueryWindowDef TfrmServiceSendSearch::definition()
                  GridColumn("FBillDate", "开单日期", 85),   GridColumn("FClientCode", "会员卡号", 80),
                  GridColumn("FClientName", "车主姓名", 80), GridColumn("FCarNum", "车牌号", 80),
                  GridColumn("FCarBrand", "汽车品牌", 80),   GridColumn("FCarModel", "车型", 70),
-                 GridColumn("FColourName", "颜色", 50),     GridColumn("FEngineNum", "发动机号", 90),
-                 GridColumn("FUnderpanNum", "底盘号", 90),  GridColumn("FRunNum", "里程", 60),
-                 GridColumn("FGas", "油表", 50),            GridColumn("FMotorMan", "司机", 60),
-                 GridColumn("FPhone", "联系电话", 90),      GridColumn("FMobile", "手机", 90),
+                 GridColumn("FColourName", "颜色", 50).hidden(),     GridColumn("FEngineNum", "发动机号", 90).hidden(),
+                 GridColumn("FUnderpanNum", "底盘号", 90).hidden(),  GridColumn("FRunNum", "里程", 60).hidden(),
+                 GridColumn("FGas", "油表", 50).hidden(),            GridColumn("FMotorMan", "司机", 60).hidden(),
+                 GridColumn("FPhone", "联系电话", 90).hidden(),      GridColumn("FMobile", "手机", 90),
                  GridColumn("FInDate", "进厂日期", 85),     GridColumn("FOutDate", "出厂日期", 85),
-                 GridColumn("FYWType", "业务类别", 70),     GridColumn("FServiceType", "维修类型", 70),
-                 GridColumn("FSXMan", "送修人", 60),        GridColumn("FZXMan", "主修人", 60),
-                 GridColumn("FJSMan", "经手人", 60),        GridColumn("FCarAccess", "随车附件", 100),
-                 GridColumn("FLookRemark", "车前检查", 100), GridColumn("FRemark", "备注", 120)};
+                 GridColumn("FYWType", "业务类别", 70).hidden(),     GridColumn("FServiceType", "维修类型", 70),
+                 GridColumn("FSXMan", "送修人", 60).hidden(),        GridColumn("FZXMan", "主修人", 60).hidden(),
+                 GridColumn("FJSMan", "经手人", 60),        GridColumn("FCarAccess", "随车附件", 100).hidden(),
+                 GridColumn("FLookRemark", "车前检查", 100).hidden(), GridColumn("FRemark", "备注", 120)};
     d.actions = {"act_Add", "act_Export", "act_Print"};
     return d;
 }

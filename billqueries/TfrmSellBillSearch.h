@@ -11,5 +11,4 @@ public:
     void act_DelExecute();
 
 protected:
-    void openBill(const QString& kind, const QString& billID) override;
 };

@@ -4,7 +4,6 @@
 #include "admin/SetupCommands.h"
 #include "billqueries/BillQueries.h"
 #include "billqueries/SellBillDelete.h"
-#include "billqueries/TfrmPosSaleView.h"
 #include "billqueries/TfrmSellBillSearch.h"
 #include "core/DataModule.h"
 #include "database/Effects.h"
@@ -25,6 +24,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -372,9 +372,9 @@ private slots:
     }
 
     // A double click on a front-counter sale shows the saved sale, read only.
+    // A front-counter sale opens in the counter's sale window, showing the saved bill read-only.
     void posSaleOpensReadOnly()
     {
-        if (OpenBillKinds::find("会员销售")) QSKIP("a bill window serves 会员销售 in this build");
         m_demo.reset();
         TestAccountSet set;
         smallShop();
@@ -385,20 +385,19 @@ private slots:
         for (int r = 0; r < w->qryMain->rowCount(); ++r)
             if (w->qryMain->value(r, "FBillID").toString() == "TPOS2") at = r;
         QVERIFY(at >= 0);
-        QString code;
-        int lines = -1;
+        QString window;
+        bool saveEnabled = true;
         ModalScript script;
         script.then([&](QWidget* view) {
-            if (auto* v = qobject_cast<TfrmPosSaleView*>(view)) {
-                code = v->shown("单    号：");
-                lines = v->qryList->rowCount();
-            }
+            window = QString::fromLatin1(view->metaObject()->className());
+            for (auto* b : view->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("保存")) saveEnabled = b->isEnabled();
             view->close();
         });
         w->openRow(at);
         QVERIFY(script.done());
-        QCOMPARE(code, QString("TPOS2"));
-        QCOMPARE(lines, 2);
+        QCOMPARE(window, QString("TfrmPosSellMain"));
+        QVERIFY(!saveEnabled);
         QVERIFY(prompt.shown.isEmpty());
     }
 

@@ -51,6 +51,12 @@ const ListWindowDef& TfrmEvent::definition()
             }
             rows.setValue(row, "FBillDate", DM->GetServerDate());
         };
+        // The printout names the period of the bill dates.
+        d.printTitle = [](QWidget* w) {
+            auto* events = static_cast<TfrmEvent*>(w);
+            return QList<QPair<QString, QString>>{{QStringLiteral("开始日期"), events->dtBillFrom->text()},
+                                                  {QStringLiteral("结束日期"), events->dtBillTo->text()}};
+        };
         return d;
     }();
     return def;

@@ -8,8 +8,6 @@
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
 #include "frameworks/list/DateBox.h"
-#include "printing/PrintMenu.h"
-#include "printing/ReportData.h"
 #include "repair/AftercareRules.h"
 #include "repair/TfrmReturnCallEdit.h"
 
@@ -51,6 +49,12 @@ ListWindowDef TfrmReturnCall::windowDef()
         const QString id = DM->GetBillCode(QStringLiteral("WX_ReturnCall"), QStringLiteral("FBillID"), 1);
         if (!id.isEmpty()) rows.setValue(row, QStringLiteral("FBillID"), id);
         rows.setValue(row, QStringLiteral("FBillDate"), DM->GetServerDate().left(10));
+    };
+    // The printout names the period of the calls.
+    d.printTitle = [](QWidget* w) {
+        auto* calls = static_cast<TfrmReturnCall*>(w);
+        return QList<QPair<QString, QString>>{{QStringLiteral("开始日期"), calls->TxtFirstDate->text()},
+                                              {QStringLiteral("结束日期"), calls->TxtEndDate->text()}};
     };
     return d;
 }
@@ -105,21 +109,6 @@ TfrmReturnCall::TfrmReturnCall(QWidget* owner) : TListWindow(windowDef(), owner)
     // Deleting says so when the database refuses.
     disconnect(act_Del, &QAction::triggered, nullptr, nullptr);
     connect(act_Del, &QAction::triggered, this, ActionGuard::slot(this, &TfrmReturnCall::deleteCurrent));
-    // The printout names the period of the calls.
-    disconnect(act_Print, &QAction::triggered, nullptr, nullptr);
-    connect(act_Print, &QAction::triggered, this, ActionGuard::slot(this, &TfrmReturnCall::print));
-}
-
-void TfrmReturnCall::print()
-{
-    const QString from = TxtFirstDate->text(), to = TxtEndDate->text();
-    BuildPrintMenu(def().windowKey, pm_printview, [this, from, to] {
-        ReportData d(ReportDataset::fromView(QStringLiteral("qryMain"), *DBGridEh1->view()), windowTitle());
-        d.setTitleValue(QStringLiteral("开始日期"), from);
-        d.setTitleValue(QStringLiteral("结束日期"), to);
-        return d;
-    });
-    if (!pm_printview->isEmpty()) pm_printview->popup(QCursor::pos());
 }
 
 void TfrmReturnCall::load()

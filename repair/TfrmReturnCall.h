@@ -16,7 +16,6 @@ public:
     // "查询"
     void query();
     void deleteCurrent();
-    void print();
 
 protected:
     void load() override;

@@ -52,4 +52,6 @@ struct ListWindowDef {
     std::function<TListEditDialog*(QWidget* owner)> createDialog;
     // Default values of a new row, after its key and code.
     std::function<void(RowSet& rows, int row)> defaults;
+    // Values the printout's title names (e.g. 开始日期/结束日期 of the window's period).
+    std::function<QList<QPair<QString, QString>>(QWidget* window)> printTitle;
 };

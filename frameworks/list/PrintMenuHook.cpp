@@ -9,10 +9,15 @@
 #include <QMenu>
 #include <QPointer>
 
-void FillPrintMenu(QMenu* menu, const QString& windowKey, DataGrid* grid, const QString& caption)
+void FillPrintMenu(QMenu* menu, const QString& windowKey, DataGrid* grid, const QString& caption,
+                   std::function<QList<QPair<QString, QString>>()> title)
 {
     QPointer<DataGrid> g(grid);
-    BuildPrintMenu(windowKey, menu, [g, caption] {
-        return g ? ReportData(ReportDataset::fromView(QStringLiteral("qryMain"), *g->view()), caption) : ReportData();
+    BuildPrintMenu(windowKey, menu, [g, caption, title] {
+        if (!g) return ReportData();
+        ReportData d(ReportDataset::fromView(QStringLiteral("qryMain"), *g->view()), caption);
+        if (title)
+            for (const auto& [name, value] : title()) d.setTitleValue(name, value);
+        return d;
     });
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <functional>
 
 class DataGrid;
 class QMenu;
@@ -7,4 +10,6 @@ class QMenu;
 // Fills a list window's print menu before it pops up: one item per report template of the
 // window (the window's default templates are installed the first time), printing the rows
 // and columns the grid shows.
-void FillPrintMenu(QMenu* menu, const QString& windowKey, DataGrid* grid, const QString& caption);
+// `title` gives the values the templates' title names, read when the printout is made.
+void FillPrintMenu(QMenu* menu, const QString& windowKey, DataGrid* grid, const QString& caption,
+                   std::function<QList<QPair<QString, QString>>()> title = {});

@@ -113,6 +113,8 @@ void TListWindow::act_ExportExecute()
 
 void TListWindow::act_PrintExecute()
 {
-    FillPrintMenu(pm_printview, m_def.windowKey, DBGridEh1, windowTitle());
+    std::function<QList<QPair<QString, QString>>()> title;
+    if (m_def.printTitle) title = [this] { return m_def.printTitle(this); };
+    FillPrintMenu(pm_printview, m_def.windowKey, DBGridEh1, windowTitle(), title);
     if (!pm_printview->isEmpty()) pm_printview->popup(QCursor::pos());
 }

@@ -7,7 +7,7 @@
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
-#include "frameworks/list/DateBox.h"
+#include "repair/AftercareFilterPanel.h"
 #include "repair/AftercareRules.h"
 #include "repair/TfrmReturnCallEdit.h"
 
@@ -61,20 +61,10 @@ ListWindowDef TfrmReturnCall::windowDef()
 
 TfrmReturnCall::TfrmReturnCall(QWidget* owner) : TListWindow(windowDef(), owner)
 {
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(6, 4, 6, 4);
-    auto line = [panel](const char* name) {
-        auto* e = new QLineEdit(panel);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    auto dateBox = [panel](const char* name) {
-        auto* e = new DateBox(panel);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
+    auto* panel = new AftercareFilterPanel(this, DBGridEh1);
+    QGridLayout* grid = panel->layout;
+    auto line = [panel](const char* name) { return panel->line(name); };
+    auto dateBox = [panel](const char* name) { return panel->date(name); };
     TxtClientCode = line("TxtClientCode");
     TxtClientName = line("TxtClientName");
     TxtCarNum = line("TxtCarNum");
@@ -83,8 +73,7 @@ TfrmReturnCall::TfrmReturnCall(QWidget* owner) : TListWindow(windowDef(), owner)
     TxtEndDate = dateBox("TxtEndDate");
     TxtWXFirstDate = dateBox("TxtWXFirstDate");
     TxtWXEndDate = dateBox("TxtWXEndDate");
-    auto* btnQuery = new QPushButton(QStringLiteral("查询"), panel);
-    btnQuery->setObjectName(QStringLiteral("btnQuery"));
+    QPushButton* btnQuery = panel->btnQuery;
     grid->addWidget(new QLabel(QStringLiteral("会员卡号"), panel), 0, 0);
     grid->addWidget(TxtClientCode, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("车主姓名"), panel), 0, 2);
@@ -102,8 +91,6 @@ TfrmReturnCall::TfrmReturnCall(QWidget* owner) : TListWindow(windowDef(), owner)
     grid->addWidget(new QLabel(QStringLiteral("至"), panel), 1, 6, Qt::AlignCenter);
     grid->addWidget(TxtWXEndDate, 1, 7);
     grid->addWidget(btnQuery, 1, 8);
-    auto* box = static_cast<QVBoxLayout*>(layout());
-    box->insertWidget(box->indexOf(DBGridEh1), panel);
     connect(btnQuery, &QPushButton::clicked, this, ActionGuard::slot(this, &TfrmReturnCall::query));
 
     // Deleting says so when the database refuses.

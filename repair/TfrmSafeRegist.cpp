@@ -9,7 +9,7 @@
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
-#include "frameworks/list/DateBox.h"
+#include "repair/AftercareFilterPanel.h"
 #include "repair/AftercareRules.h"
 #include "repair/MemberSearch.h"
 #include "repair/TfrmSafeRegistEdit.h"
@@ -53,20 +53,10 @@ ListWindowDef TfrmSafeRegist::windowDef()
 
 TfrmSafeRegist::TfrmSafeRegist(QWidget* owner) : TListWindow(windowDef(), owner)
 {
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(6, 4, 6, 4);
-    auto line = [panel](const char* name) {
-        auto* e = new QLineEdit(panel);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    auto dateBox = [panel](const char* name) {
-        auto* e = new DateBox(panel);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
+    auto* panel = new AftercareFilterPanel(this, DBGridEh1);
+    QGridLayout* grid = panel->layout;
+    auto line = [panel](const char* name) { return panel->line(name); };
+    auto dateBox = [panel](const char* name) { return panel->date(name); };
     cxClientName = line("cxClientName");
     cxClientName->installEventFilter(this);
     MemberSearch::attach(cxClientName, [this](const QString& id) { ActionGuard::run([&] { setMember(id); }); });
@@ -81,8 +71,7 @@ TfrmSafeRegist::TfrmSafeRegist(QWidget* owner) : TListWindow(windowDef(), owner)
     TxtCCDate = dateBox("TxtCCDate");
     TxtBXDate = dateBox("TxtBXDate");
     TxtBizDate = dateBox("TxtBizDate");
-    auto* btnQuery = new QPushButton(QStringLiteral("查询"), panel);
-    btnQuery->setObjectName(QStringLiteral("btnQuery"));
+    QPushButton* btnQuery = panel->btnQuery;
     const QList<QPair<const char*, QWidget*>> cells = {
         {"客户名称", cxClientName}, {"会员卡号", TxtClientCode}, {"车牌号码", TxtCarNum},   {"车    型", TxtCarModel},
         {"汽车品牌", TxtCarBrand},  {"电    话", TxtPhone},      {"手    机", TxtMobile},  {"年审有效期", TxtNSDate},
@@ -92,8 +81,6 @@ TfrmSafeRegist::TfrmSafeRegist(QWidget* owner) : TListWindow(windowDef(), owner)
         grid->addWidget(cells.at(i).second, i / 4, (i % 4) * 2 + 1);
     }
     grid->addWidget(btnQuery, 2, 7);
-    auto* box = static_cast<QVBoxLayout*>(layout());
-    box->insertWidget(box->indexOf(DBGridEh1), panel);
     connect(btnQuery, &QPushButton::clicked, this, ActionGuard::slot(this, &TfrmSafeRegist::query));
 
     disconnect(act_Del, &QAction::triggered, nullptr, nullptr);

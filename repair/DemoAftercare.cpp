@@ -30,7 +30,9 @@ void fillReturnCalls()
     for (int i = 0; i < orders.size() && i < 6; ++i) {
         QVariantMap order;
         const QSqlRecord& o = orders.at(i);
-        for (int c = 0; c < o.count(); ++c) order.insert(o.fieldName(c), o.value(c));
+        // By the declared names: PostgreSQL reports the columns in lower case.
+        for (const char* name : {"FBillCode", "FBillDate", "FClientCode", "FClientName", "FCarNum", "FPhone", "FMobile"})
+            order.insert(QString::fromLatin1(name), o.value(QString::fromLatin1(name)));
         const QDate repaired = QDate::fromString(o.value("FBillDate").toString().left(10), Qt::ISODate);
         QDate called = repaired.addDays(3);
         if (called > today) called = today;

@@ -22,7 +22,8 @@ QString openOf(const UnPay::Source& s)
 const UnPay::SideDef& UnPay::side(Side s)
 {
     static const SideDef purchase = [] {
-        SideDef d{"B_AccountPay", "B_AccountPayList", "FBuyBillID", "FProviderID", {}};
+        SideDef d{"Bs_ProviderInfo", "FProviderCode", "FProviderName", "B_AccountPay", "B_AccountPayList", "FBuyBillID",
+                  "FProviderID", {}};
         d.sources << source("采购进货", "B_BuyMain", "FProviderID", 1)
                   << source("采购退货", "B_ReturnMain", "FProviderID", -1)
                   << source("预付款", "B_AccountPay", "FProviderID", -1, "A.FPayType='预付款'");
@@ -32,11 +33,13 @@ const UnPay::SideDef& UnPay::side(Side s)
         opening.code = "A.FProviderCode";
         opening.date = "''";
         opening.all = "A.FFirstMoney";
+        opening.condition = "abs(coalesce(A.FFirstMoney,0))>=0.005"; // a provider that never owed one has none
         d.sources << opening;
         return d;
     }();
     static const SideDef sales = [] {
-        SideDef d{"S_AccountPay", "S_AccountPayList", "FSellBillID", "FClientID", {}};
+        SideDef d{"Bs_ClientInfo", "FClientCode", "FClientName", "S_AccountPay", "S_AccountPayList", "FSellBillID",
+                  "FClientID", {}};
         d.sources << source("批发销售", "S_SellMain", "FClientID", 1)
                   << source("批发退货", "S_ReturnMain", "FClientID", -1)
                   << source("预收款", "S_AccountPay", "FClientID", -1, "A.FPayType='预收款'")
@@ -72,6 +75,48 @@ QList<QSqlRecord> UnPay::open(Database& db, Side s, const Filter& f, bool openOn
         parts << sql;
     }
     return db.rows(QStringLiteral("SELECT * FROM (%1) U ORDER BY FBillDate,FBillCode").arg(parts.join(QStringLiteral(" UNION ALL "))),
+                   params);
+}
+
+QList<QSqlRecord> UnPay::bills(Database& db, Side s, const BillsQuery& q)
+{
+    const SideDef& d = side(s);
+    const QString car = s == Side::Sales ? QStringLiteral("C.FCarNum") : QStringLiteral("''");
+    QStringList parts;
+    Params params;
+    for (const Source& src : d.sources) {
+        const QString sign = QString::number(src.sign);
+        QString sql = QStringLiteral(
+                          "SELECT CAST(? AS VARCHAR(20)) AS FBillType, %1 AS FBillID, %2 AS FBillCode, %3 AS FBillDate,"
+                          " A.%4 AS FPartnerID, C.%5 AS FPartnerCode, C.%6 AS FPartnerName, %7 AS FCarNum,"
+                          " %8*coalesce(%9,0) AS FShouldMoney, %8*coalesce(%10,0) AS FAlreadyMoney,"
+                          " coalesce(D.FDis,0) AS FDisMoney, %8*coalesce(%10,0)-coalesce(D.FDis,0) AS FRealMoney,"
+                          " %11 AS FNotMoney FROM %12 A LEFT JOIN %13 C ON C.%14=A.%4"
+                          " LEFT JOIN (SELECT L.%15 AS FRefID, SUM(coalesce(L.FDisMoney,0)) AS FDis FROM %16 L"
+                          " WHERE L.FBillType=? GROUP BY L.%15) D ON D.FRefID=%1 WHERE 1=1")
+                          .arg(src.id, src.code, src.date, src.partnerColumn, d.partnerCode, d.partnerName, car, sign,
+                               src.all, src.paid, openOf(src))
+                          .arg(src.table, d.partnerTable, d.partnerColumn, d.reference, d.lines);
+        params << src.billType << src.billType;
+        if (!src.condition.isEmpty()) sql += QStringLiteral(" AND ") + src.condition;
+        // The opening payable has no date: it stands before every period.
+        if (src.date != QLatin1String("''")) {
+            if (q.from.isValid()) {
+                sql += QStringLiteral(" AND %1>=?").arg(src.date);
+                params << q.from.toString(QStringLiteral("yyyy-MM-dd"));
+            }
+            if (q.to.isValid()) {
+                sql += QStringLiteral(" AND %1<?").arg(src.date);
+                params << q.to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+            }
+        }
+        if (q.state == State::Open) sql += QStringLiteral(" AND abs(%1)>=0.005").arg(openOf(src));
+        if (q.state == State::Settled) sql += QStringLiteral(" AND abs(%1)<0.005").arg(openOf(src));
+        sql += q.where;
+        params += q.params;
+        parts << sql;
+    }
+    return db.rows(QStringLiteral("SELECT * FROM (%1) U ORDER BY FPartnerCode,FBillDate,FBillCode").arg(parts.join(QStringLiteral(" UNION ALL "))),
                    params);
 }
 

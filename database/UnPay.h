@@ -1,6 +1,7 @@
 #pragma once
 #include "database/Database.h"
 
+#include <QDate>
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -28,6 +29,9 @@ struct Source {
 
 // A side: its payment tables and the list of open sources. Adding a source is one entry.
 struct SideDef {
+    QString partnerTable;  // "Bs_ProviderInfo", joined as C in bills()
+    QString partnerCode;   // "FProviderCode"
+    QString partnerName;   // "FProviderName"
     QString header;        // "B_AccountPay"
     QString lines;         // "B_AccountPayList"
     QString reference;     // line column naming the settled bill: "FBuyBillID"
@@ -46,6 +50,24 @@ struct Filter {
 // FBillDate, FAllMoney, FPayMoney, FUnPayMoney (each times the source's sign) and FPartnerID,
 // ordered by date and number. openOnly: only bills with at least a cent open.
 QList<QSqlRecord> open(Database& db, Side s, const Filter& f, bool openOnly = true);
+
+// Which bills bills() lists by what is left open on them.
+enum class State { All, Open, Settled };
+
+// The bills of a side as the accounts windows list them.
+struct BillsQuery {
+    QDate from, to;        // dated bills of these days; the undated opening payable always
+    State state = State::All;
+    QString where;         // " AND …" on the partner, alias C, its values in `params`
+    QVariantList params;
+};
+
+// One row per bill: FBillType, FBillID, FBillCode, FBillDate, FPartnerID, FPartnerCode,
+// FPartnerName, FCarNum (members; empty for providers), FShouldMoney (the bill's total),
+// FAlreadyMoney (settled, discounts included), FDisMoney (the discounts its settling lines
+// gave), FRealMoney (settled less discounts) and FNotMoney (open), each signed as in open();
+// ordered by partner code, date and number.
+QList<QSqlRecord> bills(Database& db, Side s, const BillsQuery& q);
 
 // Inside a save: the lines of payment `billID` whose bill, as the database holds it now,
 // is settled past its amount in the direction the line was opened with.

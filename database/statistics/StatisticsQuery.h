@@ -25,12 +25,16 @@ struct StatCondition {
 };
 
 // What a statistics procedure is asked: the period (both days whole), the variant, the
-// conditions and, for the stock summary, the warehouse (empty: all).
+// conditions and, for the stock summary, the warehouse (empty: all). The accounts
+// procedures also take one partner (a provider or member ID, empty: all) and `zero`,
+// whose meaning each of them states.
 struct StatQuery {
     QDate from, to;
     QString sign;
     QList<StatCondition> search;
     QString stockID;
+    QString partnerID;
+    bool zero = false;
 };
 
 // The aliases a procedure lets conditions name, each with its columns.

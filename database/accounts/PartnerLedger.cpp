@@ -1,0 +1,273 @@
+#include "database/accounts/PartnerLedger.h"
+
+#include <QHash>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace {
+using Ledger::LineTable;
+using Ledger::Source;
+
+Source source(const char* type, const char* header)
+{
+    Source s;
+    s.billType = QString::fromUtf8(type);
+    s.header = QString::fromUtf8(header);
+    return s;
+}
+
+LineTable goods(const char* table) { return {QString::fromUtf8(table)}; }
+
+// A payment or receipt bill: an advance counts its amount, any other its lines' settled
+// amounts (which the open amounts of the settled bills are kept from).
+Source settlement(const char* header, const char* lines, const char* advance, const char* shown)
+{
+    Source s = source("", header);
+    const QString adv = QString::fromUtf8(advance);
+    s.typeText = QStringLiteral("CASE WHEN H.FPayType='%1' THEN '%1' ELSE '%2' END").arg(adv, QString::fromUtf8(shown));
+    s.billType = QString::fromUtf8(shown);
+    s.paid = QStringLiteral("CASE WHEN H.FPayType='%1' THEN coalesce(H.FAllMoney,0) ELSE coalesce((SELECT SUM(L.FPayMent)"
+                            " FROM %2 L WHERE L.FBillID=H.FBillID),0) END")
+                 .arg(adv, QString::fromUtf8(lines));
+    s.discount = QStringLiteral("coalesce((SELECT SUM(L.FDisMoney) FROM %1 L WHERE L.FBillID=H.FBillID),0)").arg(QString::fromUtf8(lines));
+    return s;
+}
+
+QString day(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+QString orZero(const QString& e) { return e.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(%1,0)").arg(e); }
+
+// " AND H.<partner>=? AND H.FBillDate>=? AND H.FBillDate<?" for one branch; `from` may be null.
+QString branchWhere(const Ledger::SideDef& d, const Source& s, const QDate& from, const QDate& to, const QString& partnerID,
+                    Params& params)
+{
+    QString sql = QStringLiteral(" WHERE 1=1");
+    if (!s.condition.isEmpty()) sql += QStringLiteral(" AND ") + s.condition;
+    if (!partnerID.isEmpty()) {
+        sql += QStringLiteral(" AND H.%1=?").arg(d.partnerColumn);
+        params << partnerID;
+    }
+    if (from.isValid()) {
+        sql += QStringLiteral(" AND H.FBillDate>=?");
+        params << day(from);
+    }
+    sql += QStringLiteral(" AND H.FBillDate<?");
+    params << day(to.addDays(1));
+    return sql;
+}
+} // namespace
+
+double Ledger::cents(double v)
+{
+    const double r = std::round(v * 100.0) / 100.0;
+    return r == 0.0 ? 0.0 : r; // no "-0.00"
+}
+
+const Ledger::SideDef& Ledger::side(Side s)
+{
+    static const SideDef provider = [] {
+        SideDef d{"Bs_ProviderInfo", "FProviderID", "FProviderCode", "FProviderName", "FProviderID", {}};
+        Source buy = source("采购进货", "B_BuyMain");
+        buy.charge = "H.FAllMoney";
+        buy.lines = {goods("B_BuyList")};
+        Source ret = source("采购退货", "B_ReturnMain");
+        ret.returned = "H.FAllMoney";
+        ret.lines = {goods("B_ReturnList")};
+        d.sources << buy << ret << settlement("B_AccountPay", "B_AccountPayList", "预付款", "付款单");
+        return d;
+    }();
+    static const SideDef member = [] {
+        SideDef d{"Bs_ClientInfo", "FClientID", "FClientCode", "FClientName", "FClientID", {}};
+        Source topUp = source("会员充值", "S_ClientMoney");
+        topUp.code = "H.FBillID";
+        topUp.toppedUp = "H.FAllMoney";
+        Source sell = source("批发销售", "S_SellMain");
+        sell.charge = "H.FAllMoney";
+        sell.lines = {goods("S_SellList")};
+        // Paid at the counter: all of it, the card part from the card money.
+        Source pos = source("会员销售", "S_PosMain");
+        pos.charge = "H.FAllMoney";
+        pos.paid = "coalesce(H.FAllMoney,0)-coalesce(H.FCardMoney,0)";
+        pos.lines = {goods("S_PosList")};
+        Source time = source("计次卡销售", "S_TimeMain");
+        time.charge = "H.FAllMoney";
+        time.paid = "H.FAllMoney";
+        time.lines = {{"S_TimeList", "NULL", "NULL", "NULL"}};
+        Source foot = source("结算单", "WX_FootMain");
+        foot.charge = "H.FAllMoney";
+        foot.lines = {goods("WX_FootItem"), {"WX_FootGoods"}, {"WX_FootCharge", "NULL", "NULL", "NULL", true}};
+        foot.lines[0].stock = "NULL";
+        Source ret = source("批发退货", "S_ReturnMain");
+        ret.returned = "H.FAllMoney";
+        ret.lines = {goods("S_ReturnList")};
+        d.sources << topUp << sell << pos << time << foot << ret << settlement("S_AccountPay", "S_AccountPayList", "预收款", "收款单");
+        return d;
+    }();
+    return s == Side::Provider ? provider : member;
+}
+
+double Ledger::Balance::end(Side s) const
+{
+    return s == Side::Provider ? first + charged - returned - paid : first + toppedUp - charged + returned + paid;
+}
+
+bool Ledger::Balance::allZero(Side s) const
+{
+    for (double v : {first, toppedUp, charged, returned, paid, discount, end(s)})
+        if (std::fabs(v) >= 0.005) return false;
+    return true;
+}
+
+double Ledger::Bill::movement(Side s) const
+{
+    return s == Side::Provider ? charged - returned - paid : toppedUp - charged + returned + paid;
+}
+
+QList<Ledger::Balance> Ledger::balances(Database& db, Side s, const QDate& from, const QDate& to, const QString& partnerID)
+{
+    const SideDef& d = side(s);
+    Params params;
+    QStringList branches;
+    for (const Source& src : d.sources) {
+        branches << QStringLiteral("SELECT H.%1 AS P, H.FBillDate AS D, %2 AS C, %3 AS R, %4 AS Y, %5 AS S, %6 AS T FROM %7 H")
+                            .arg(d.partnerColumn, orZero(src.charge), orZero(src.returned), orZero(src.paid),
+                                 orZero(src.discount), orZero(src.toppedUp), src.header)
+                        + branchWhere(d, src, {}, to, partnerID, params);
+    }
+    Params sums;
+    QStringList cols;
+    for (const char* c : {"C", "R", "Y", "T"}) {
+        cols << QStringLiteral("SUM(CASE WHEN X.D<? THEN X.%1 ELSE 0 END) AS %1_0").arg(QLatin1String(c));
+        sums << day(from);
+    }
+    for (const char* c : {"C", "R", "Y", "S", "T"}) {
+        cols << QStringLiteral("SUM(CASE WHEN X.D>=? THEN X.%1 ELSE 0 END) AS %1_1").arg(QLatin1String(c));
+        sums << day(from);
+    }
+    const QString sql = QStringLiteral("SELECT X.P, %1 FROM (%2) X GROUP BY X.P").arg(cols.join(','), branches.join(QStringLiteral(" UNION ALL ")));
+    QHash<QString, QSqlRecord> moved;
+    for (const QSqlRecord& r : db.rows(sql, sums + params)) moved.insert(r.value(0).toString(), r);
+
+    QString partners = QStringLiteral("SELECT %1, %2, %3, coalesce(FFirstMoney,0), FPhone, FAddress FROM %4")
+                           .arg(d.partnerKey, d.partnerCode, d.partnerName, d.partnerTable);
+    Params pp;
+    if (!partnerID.isEmpty()) {
+        partners += QStringLiteral(" WHERE %1=?").arg(d.partnerKey);
+        pp << partnerID;
+    }
+    partners += QStringLiteral(" ORDER BY %1").arg(d.partnerCode);
+    QList<Balance> out;
+    for (const QSqlRecord& p : db.rows(partners, pp)) {
+        Balance b;
+        b.id = p.value(0).toString();
+        b.code = p.value(1).toString();
+        b.name = p.value(2).toString();
+        b.first = p.value(3).toDouble();
+        b.phone = p.value(4).toString();
+        b.address = p.value(5).toString();
+        const auto m = moved.constFind(b.id);
+        if (m != moved.cend()) {
+            const QSqlRecord& r = *m;
+            Balance before;
+            before.charged = r.value(QStringLiteral("C_0")).toDouble();
+            before.returned = r.value(QStringLiteral("R_0")).toDouble();
+            before.paid = r.value(QStringLiteral("Y_0")).toDouble();
+            before.toppedUp = r.value(QStringLiteral("T_0")).toDouble();
+            b.first += before.end(s);
+            b.charged = r.value(QStringLiteral("C_1")).toDouble();
+            b.returned = r.value(QStringLiteral("R_1")).toDouble();
+            b.paid = r.value(QStringLiteral("Y_1")).toDouble();
+            b.discount = r.value(QStringLiteral("S_1")).toDouble();
+            b.toppedUp = r.value(QStringLiteral("T_1")).toDouble();
+        }
+        out << b;
+    }
+    return out;
+}
+
+QList<Ledger::Bill> Ledger::bills(Database& db, Side s, const QDate& from, const QDate& to, const QString& partnerID)
+{
+    const SideDef& d = side(s);
+    Params params;
+    QStringList branches;
+    for (int i = 0; i < d.sources.size(); ++i) {
+        const Source& src = d.sources.at(i);
+        const QString type = src.typeText.isEmpty() ? QStringLiteral("'%1'").arg(src.billType) : src.typeText;
+        branches << QStringLiteral("SELECT %1 AS FSource, H.FBillID AS FBillID, %2 AS FType, %3 AS FBillCode, H.FBillDate AS FBillDate,"
+                                   " H.FMakeTime AS FMakeTime, H.FUserName AS FUserName, H.FRemark AS FRemark,"
+                                   " %4 AS C, %5 AS R, %6 AS Y, %7 AS S, %8 AS T FROM %9 H")
+                            .arg(QString::number(i), type, src.code, orZero(src.charge), orZero(src.returned), orZero(src.paid),
+                                 orZero(src.discount), orZero(src.toppedUp), src.header)
+                        + branchWhere(d, src, from, to, partnerID, params);
+    }
+    QList<Bill> out;
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT * FROM (%1) X ORDER BY X.FBillDate, X.FMakeTime, X.FBillCode")
+                                           .arg(branches.join(QStringLiteral(" UNION ALL "))),
+                                       params)) {
+        Bill b;
+        b.source = r.value(0).toInt();
+        b.billID = r.value(1).toString();
+        b.type = r.value(2).toString();
+        b.code = r.value(3).toString();
+        b.date = r.value(4).toString();
+        b.user = r.value(6).toString();
+        b.remark = r.value(7).toString();
+        b.charged = r.value(8).toDouble();
+        b.returned = r.value(9).toDouble();
+        b.paid = r.value(10).toDouble();
+        b.discount = r.value(11).toDouble();
+        b.toppedUp = r.value(12).toDouble();
+        out << b;
+    }
+    return out;
+}
+
+QList<Ledger::Line> Ledger::lines(Database& db, Side s, const QDate& from, const QDate& to, const QString& partnerID)
+{
+    const SideDef& d = side(s);
+    Params params;
+    QStringList branches;
+    for (int i = 0; i < d.sources.size(); ++i) {
+        const Source& src = d.sources.at(i);
+        for (int t = 0; t < src.lines.size(); ++t) {
+            const LineTable& lt = src.lines.at(t);
+            const QString item = lt.charges
+                ? QStringLiteral("G.FChargeCode, G.FChargeName, NULL, NULL, NULL, NULL, NULL, NULL FROM %1 H JOIN %2 L ON L.FBillID=H.FBillID"
+                                 " LEFT JOIN Bs_ChargeInfo G ON G.FChargeID=L.FChargeID")
+                      .arg(src.header, lt.table)
+                : QStringLiteral("G.FGoodsCode, G.FGoodsName, T.FTypeName, G.FSpec, K.FChColourName, U.FChUnitName, W.FStockName,"
+                                 " L.FAmount FROM %1 H JOIN %2 L ON L.FBillID=H.FBillID"
+                                 " LEFT JOIN Bs_GoodsInfo G ON G.FGoodsID=L.FGoodsID LEFT JOIN Bs_Type T ON T.FTypeID=G.FTypeID"
+                                 " LEFT JOIN Bs_Colour K ON K.FColourID=L.FColourID LEFT JOIN Bs_Unit U ON U.FUnitID=L.FUnitID"
+                                 " LEFT JOIN Bs_StockInfo W ON W.FStockID=%3")
+                      .arg(src.header, lt.table, lt.stock == QLatin1String("NULL") ? QStringLiteral("''") : lt.stock);
+            branches << QStringLiteral("SELECT %1 AS FSource, H.FBillID AS FBillID, %2 AS FPart, L.FListID AS FListID,"
+                                       " %3 AS FPrice, %4 AS FDiscount, coalesce(L.FAllMoney,0) AS FAllMoney, L.FRemark AS FRemark, %5")
+                                .arg(QString::number(i), QString::number(t), lt.price, lt.discount, item)
+                            + branchWhere(d, src, from, to, partnerID, params);
+        }
+    }
+    QList<Line> out;
+    if (branches.isEmpty()) return out;
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT * FROM (%1) X ORDER BY X.FSource, X.FBillID, X.FPart, X.FListID")
+                                           .arg(branches.join(QStringLiteral(" UNION ALL "))),
+                                       params)) {
+        Line l;
+        l.source = r.value(0).toInt();
+        l.billID = r.value(1).toString();
+        l.price = r.value(4);
+        l.discount = r.value(5);
+        l.money = r.value(6).toDouble();
+        l.remark = r.value(7).toString();
+        l.goodsCode = r.value(8).toString();
+        l.goodsName = r.value(9).toString();
+        l.typeName = r.value(10).toString();
+        l.spec = r.value(11).toString();
+        l.colour = r.value(12).toString();
+        l.unit = r.value(13).toString();
+        l.stock = r.value(14).toString();
+        l.amount = r.value(15);
+        out << l;
+    }
+    return out;
+}

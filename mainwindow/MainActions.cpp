@@ -196,7 +196,7 @@ const QList<PageDef>& MainActions::pages()
          QStringLiteral("功能选项>>帐务管理"),
          {{"act_Buy003", {}}, {"act_Sell004", {}}, {"act_finance001", {}}, {"act_finance002", {}},
           {"act_finance003", {}}},
-         {{"·应付款明细", "act_Tj013"}, {"·应付款汇总", "act_Tj012"}, {"·应付款单据查询", "act_Tj020"},
+         {{"·应付款明细", "act_Tj018"}, {"·应付款汇总", "act_Tj017"}, {"·应付款单据查询", "act_Tj020"},
           {"·应收款单据查询", "act_Tj019"}, {"·销售营业分析", "act_Tj009"}, {"·会员充值查询", "act_Tj016"},
           {"·应收款明细", "act_Tj015"}, {"·应收款汇总", "act_Tj014"}, {"·收款单据查询", "act_Sell006"},
           {"·付款单据查询", "act_Buy005"}}},

@@ -5,23 +5,10 @@
 QARVO_REGISTER_STAT_WINDOWS(statistics, statisticsWindows)
 
 namespace {
-GridColumn money(const QString& f, const QString& c, int w = 110) { return GridColumn(f, c, w).right().fmt(fmt::money); }
-GridColumn qty(const QString& f, const QString& c, int w = 80) { return GridColumn(f, c, w).right().fmt(fmt::quantity); }
-
-StatWindowDef window(const QString& cls, const QString& key, const QString& caption, const QString& module,
-                     const StatProcedure& proc, const QString& sign)
-{
-    StatWindowDef d;
-    d.className = cls;
-    d.window.windowKey = key;
-    d.window.caption = caption;
-    d.window.moduleCode = module;
-    d.window.size = {723, 474};
-    d.window.actions = {"act_Export", "act_Print"};
-    d.procedure = proc;
-    d.sign = sign;
-    return d;
-}
+using StatDecl::drill;
+using StatDecl::money;
+using StatDecl::qty;
+using StatDecl::window;
 
 QList<StatFilterDef> goodsFilters(const QString& goods = "C", const QString& type = "D", const QString& colour = "E")
 {
@@ -72,11 +59,6 @@ QList<GridColumn> billLines(const QString& codeField, const QString& codeCaption
             GridColumn("FDiscount", "折扣率％", 70).right().fmt(fmt::quantity),
             money("FAllMoney", "金额").sumFooter(),
             GridColumn("FRemark", "备注", 150)};
-}
-
-StatDrillDef drill(const QString& cls, const QString& module, const QList<StatHandOver>& handOver)
-{
-    return {cls, module, handOver, false};
 }
 
 // The purchase and sales families: one shape, their partner apart.

@@ -9,10 +9,12 @@
 #include "frameworks/grid/RowSet.h"
 #include "frameworks/list/DateBox.h"
 #include "frameworks/list/PrintMenuHook.h"
+#include "frameworks/statistics/PartnerBox.h"
 #include "frameworks/statistics/StatChart.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QSqlRecord>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -53,7 +56,12 @@ const StatWindowDef* StatWindows::find(const QString& className)
 
 TStatWindow::TStatWindow(const StatWindowDef& def, QWidget* owner) : TQueryWindow(def.window, owner), m_stat(def)
 {
-    queryOnShow = def.queryOnShow;
+    // The query of a window that opens querying runs once the window is on screen, so a
+    // message it gives (a required partner) stands over the window, not before it.
+    bool required = false;
+    for (const StatFilterDef& f : def.filters) required = required || !f.required.isEmpty();
+    m_queryAfterShow = def.queryOnShow && required;
+    queryOnShow = def.queryOnShow && !required;
     DBGridEh1->setFrozenColumns(def.frozen);
     DBGridEh1->setTitleSort(def.sortable);
 
@@ -78,10 +86,29 @@ TStatWindow::TStatWindow(const StatWindowDef& def, QWidget* owner) : TQueryWindo
         filters->addWidget(TxtStockName);
     }
     for (const StatFilterDef& f : def.filters) {
+        using Kind = StatFilterDef::Kind;
+        if (f.kind == Kind::ZeroCheck) {
+            auto* c = new QCheckBox(f.label, Panel1);
+            c->setObjectName(f.box);
+            filters->addWidget(c);
+            m_checks.insert(f.box, c);
+            continue;
+        }
         label(f.label);
-        auto* e = new QLineEdit(Panel1);
+        if (f.kind == Kind::Status) {
+            auto* c = new QComboBox(Panel1);
+            c->setObjectName(f.box);
+            c->addItems(f.entries);
+            filters->addWidget(c);
+            m_status.insert(f.box, c);
+            continue;
+        }
+        QLineEdit* e = f.kind == Kind::Text ? new QLineEdit(Panel1)
+                                            : new PartnerBox(f.kind == Kind::Provider ? PartnerBox::Kind::Provider
+                                                                                      : PartnerBox::Kind::Member,
+                                                             Panel1);
         e->setObjectName(f.box);
-        e->setMaximumWidth(110);
+        e->setMaximumWidth(f.kind == Kind::Text ? 110 : 150);
         filters->addWidget(e);
         m_boxes.insert(f.box, e);
         connect(e, &QLineEdit::returnPressed, this, ActionGuard::slot([this] { btnQueryClick(); }));
@@ -118,8 +145,22 @@ TStatWindow::TStatWindow(const StatWindowDef& def, QWidget* owner) : TQueryWindo
         connect(it.value(), &QLineEdit::textEdited, this, [this, name = it.key()] { m_pinned.remove(name); });
 }
 
+PartnerBox* TStatWindow::partnerBox(const QString& name) const { return qobject_cast<PartnerBox*>(m_boxes.value(name)); }
+
+void TStatWindow::showEvent(QShowEvent* e)
+{
+    TQueryWindow::showEvent(e);
+    if (!m_queryAfterShow) return;
+    m_queryAfterShow = false;
+    QTimer::singleShot(0, this, ActionGuard::slot([this] { btnQueryClick(); }));
+}
+
 void TStatWindow::pin(const QString& boxName, const QString& shown, const StatCondition& exact)
 {
+    if (PartnerBox* p = partnerBox(boxName)) {
+        p->setPartner(exact.value);
+        return;
+    }
     if (QLineEdit* e = box(boxName)) {
         e->setText(shown);
         m_pinned.insert(boxName, {shown, exact});
@@ -136,7 +177,7 @@ QString TStatWindow::stockID() const
     return TxtStockName && !TxtStockName->currentText().isEmpty() ? TxtStockName->currentData().toString() : QString();
 }
 
-bool TStatWindow::buildQuery(StatQuery& q) const
+bool TStatWindow::buildQuery(StatQuery& q)
 {
     if (FDate->text().trimmed().isEmpty() || EDate->text().trimmed().isEmpty()) {
         Prompt::info(QStringLiteral("日期段不能为空!"));
@@ -147,6 +188,25 @@ bool TStatWindow::buildQuery(StatQuery& q) const
     q.sign = m_stat.sign;
     q.stockID = stockID();
     for (const StatFilterDef& f : m_stat.filters) {
+        using Kind = StatFilterDef::Kind;
+        if (f.kind == Kind::ZeroCheck) {
+            q.zero = m_checks.value(f.box)->isChecked();
+            continue;
+        }
+        if (f.kind == Kind::Status) {
+            q.zero = m_status.value(f.box)->currentText() != f.openEntry;
+            continue;
+        }
+        if (PartnerBox* p = partnerBox(f.box)) {
+            p->resolve();
+            if (p->value().isEmpty() && !f.required.isEmpty()) {
+                Prompt::info(f.required);
+                p->setFocus();
+                return false;
+            }
+            q.partnerID = p->value();
+            continue;
+        }
         const QString text = m_boxes.value(f.box)->text();
         if (text.trimmed().isEmpty()) continue;
         const auto pinned = m_pinned.constFind(f.box);
@@ -226,10 +286,18 @@ QString TStatWindow::printCaption() const
     return QStringLiteral("%1  %2 至 %3").arg(windowTitle(), FDate->text(), EDate->text());
 }
 
+QList<QPair<QString, QString>> TStatWindow::printTitle() const
+{
+    QList<QPair<QString, QString>> title = {{QStringLiteral("开始日期"), FDate->text()}, {QStringLiteral("结束日期"), EDate->text()}};
+    for (const StatFilterDef& f : m_stat.filters)
+        if (!f.printName.isEmpty()) title << qMakePair(f.printName, m_boxes.value(f.box)->text());
+    return title;
+}
+
 void TStatWindow::act_PrintExecute()
 {
     if (qryMain->isEmpty()) return;
-    FillPrintMenu(pm_printview, m_stat.window.windowKey, DBGridEh1, printCaption());
+    FillPrintMenu(pm_printview, m_stat.window.windowKey, DBGridEh1, printCaption(), [this] { return printTitle(); });
     if (chart->isVisible()) {
         pm_printview->addSeparator();
         QAction* a = pm_printview->addAction(QStringLiteral("打印图表"));

@@ -4,6 +4,8 @@
 #include <QHash>
 
 class DateBox;
+class PartnerBox;
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -25,13 +27,17 @@ public:
     StatChart* chart;
 
     QLineEdit* box(const QString& name) const { return m_boxes.value(name); }
+    PartnerBox* partnerBox(const QString& name) const;
+    QComboBox* statusBox(const QString& name) const { return m_status.value(name); }
+    QCheckBox* checkBox(const QString& name) const { return m_checks.value(name); }
     // A box that matches alias.column = value exactly while it shows `shown`.
     void pin(const QString& box, const QString& shown, const StatCondition& exact);
     void setStockID(const QString& stockID);
     QString stockID() const;
 
-    // The query as the boxes stand; false (with the message shown) when a date is empty.
-    bool buildQuery(StatQuery& q) const;
+    // The query as the boxes stand; false (with the message shown and the focus on the box)
+    // when a date or a required partner is empty.
+    bool buildQuery(StatQuery& q);
     void btnQueryClick();
     void showChart(bool on);
     // Double click on a summary row.
@@ -41,9 +47,14 @@ public:
 
 protected:
     void runQuery() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     QString printCaption() const;
+    QList<QPair<QString, QString>> printTitle() const;
+    QHash<QString, QComboBox*> m_status;
+    QHash<QString, QCheckBox*> m_checks;
+    bool m_queryAfterShow = false;
     StatWindowDef m_stat;
     QHash<QString, QLineEdit*> m_boxes;
     QHash<QString, QPair<QString, StatCondition>> m_pinned;

@@ -8,6 +8,7 @@
 #include "frameworks/statistics/StatChart.h"
 #include "frameworks/statistics/TStatWindow.h"
 #include "statistics/BusinessFigures.h"
+#include "statistics/StatisticsWindows.h"
 #include "statistics/TfrmSellBusiness.h"
 #include "tests/frameworks/ModalScript.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -48,7 +49,7 @@ private slots:
     void everyDeclarationTotalsItsRows()
     {
         ScriptedPrompt prompt;
-        const QList<StatWindowDef> defs = StatWindows::all();
+        const QList<StatWindowDef> defs = statisticsWindows();
         QCOMPARE(defs.size(), 17);
         for (const StatWindowDef& def : defs) {
             auto w = open(def.className);

@@ -193,17 +193,20 @@ private slots:
         }
         QCOMPARE(names.size(), actions.size());
 
-        // Everything is offered somewhere except the two payable summaries.
+        // Everything is offered somewhere; the payables summary and detail from the accounts
+        // page's links that name them.
         QSet<QString> placed(MainActions::quickButtons().begin(), MainActions::quickButtons().end());
         for (const MenuDef& m : MainActions::menus()) placed.unite(QSet<QString>(m.items.begin(), m.items.end()));
         for (const PageDef& p : MainActions::pages()) {
             for (const PageButtonDef& b : p.buttons) placed.insert(b.action);
             for (const PageLinkDef& l : p.links) placed.insert(l.action);
         }
-        for (const ActionDef& a : actions) {
-            const bool hidden = a.name == QLatin1String("act_Tj017") || a.name == QLatin1String("act_Tj018");
-            QVERIFY2(placed.contains(a.name) != hidden, qPrintable(a.name));
-        }
+        for (const ActionDef& a : actions) QVERIFY2(placed.contains(a.name), qPrintable(a.name));
+        for (const PageDef& p : MainActions::pages())
+            for (const PageLinkDef& l : p.links) {
+                if (l.caption == QLatin1String("·应付款汇总")) QCOMPARE(l.action, QString("act_Tj017"));
+                if (l.caption == QLatin1String("·应付款明细")) QCOMPARE(l.action, QString("act_Tj018"));
+            }
 
         ScriptedPrompt prompt;
         TfrmMain main;

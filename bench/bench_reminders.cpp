@@ -116,11 +116,15 @@ int main(int argc, char* argv[])
         f.clientName = QStringLiteral("会员12");
         return int(sp_Sys_Hint(db, f, today).size());
     });
-    time("sp_Sys_Hint, kind 生日提醒", 20, [&](int) {
-        Reminders::Filter f;
-        f.type = QStringLiteral("生日提醒");
-        return int(sp_Sys_Hint(db, f, today).size());
-    });
+    // Each kind alone, to see where the time goes.
+    for (const QString& kind : Reminders::kinds()) {
+        const QByteArray what = QString("  sp_Sys_Hint, kind %1").arg(kind).toUtf8();
+        time(what.constData(), 10, [&](int) {
+            Reminders::Filter f;
+            f.type = kind;
+            return int(sp_Sys_Hint(db, f, today).size());
+        });
+    }
     time("sp_Sys_QryHint, one month", 10, [&](int i) {
         Reminders::Filter f;
         f.from = today.addMonths(i % 3);

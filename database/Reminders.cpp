@@ -116,36 +116,51 @@ Kind maintenance(const QString& type, bool washes)
     k.type = type;
     k.lead = [](const Reminders::Leads& l) { return l.foster; };
     k.rows = [type, washes](Database& db, const Range& r, const Filter& f, const QDate&, const Reminders::Leads&) {
+        // Only lines of this kind's items count. When the range has a start, lines older than
+        // it by the longest interval cannot be due: the latest time of every car and item
+        // that can be is still found among the younger lines.
+        const QString items = QStringLiteral(" AND G.FIsFoster=1 AND G.FFoster>0 AND %1")
+                                  .arg(QString::fromLatin1(washes ? "(%1)" : "NOT (%1)")
+                                           .arg(db.dialect().likeInsensitive(QStringLiteral("G.FGoodsName"))));
+        QString since;
+        if (r.lo.isValid()) {
+            const int longest = db.scalar(QStringLiteral("SELECT max(FFoster) FROM Bs_GoodsInfo WHERE FIsFoster=1")).toInt();
+            since = day(r.lo.addDays(-longest));
+        }
         Params params;
+        auto branch = [&](const QString& select, const QString& dayExpr) {
+            params << QStringLiteral("%洗车%");
+            QString sql = select + items;
+            if (!since.isEmpty()) {
+                sql += QStringLiteral(" AND %1>=?").arg(dayExpr);
+                params << since;
+            }
+            return sql;
+        };
+        const QString serviceDay = QStringLiteral("substr(coalesce(nullif(A.FOutDate,''),A.FBillDate),1,10)");
         QString sql = QStringLiteral(
             "SELECT %1, X.FJobCar, X.FLast, G.FGoodsName, G.FFoster FROM ("
-            " SELECT M.FClientID, M.FJobCar, M.FGoodsID, max(M.FDay) AS FLast FROM ("
-            "  SELECT A.FClientID, coalesce(nullif(A.FCarNum,''),C.FCarNum,'') AS FJobCar, L.FGoodsID,"
-            "   substr(coalesce(nullif(A.FOutDate,''),A.FBillDate),1,10) AS FDay"
-            "   FROM WX_ServiceItem L JOIN WX_ServiceMain A ON A.FBillID=L.FBillID"
-            "   LEFT JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID"
-            "  UNION ALL"
-            "  SELECT A.FClientID, coalesce(C.FCarNum,'') AS FJobCar, L.FGoodsID, substr(A.FBillDate,1,10) AS FDay"
-            "   FROM S_SellList L JOIN S_SellMain A ON A.FBillID=L.FBillID"
-            "   JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID"
-            "  UNION ALL"
-            "  SELECT A.FClientID, coalesce(C.FCarNum,'') AS FJobCar, L.FGoodsID, substr(A.FBillDate,1,10) AS FDay"
-            "   FROM S_PosList L JOIN S_PosMain A ON A.FBillID=L.FBillID"
-            "   JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID) M"
-            " WHERE M.FClientID IS NOT NULL AND M.FClientID<>''"
-            " GROUP BY M.FClientID, M.FJobCar, M.FGoodsID) X"
-            " JOIN Bs_GoodsInfo G ON G.FGoodsID=X.FGoodsID"
-            " JOIN Bs_ClientInfo B ON B.FClientID=X.FClientID"
-            " WHERE G.FIsFoster=1 AND G.FFoster>0 AND %2")
-                          .arg(QLatin1String(kMember),
-                               QString::fromLatin1(washes ? "(%1)" : "NOT (%1)").arg(db.dialect().likeInsensitive(QStringLiteral("G.FGoodsName"))));
-        params << QStringLiteral("%洗车%");
-        if (r.lo.isValid()) {
-            // The longest interval bounds the last time from below.
-            const int longest = db.scalar(QStringLiteral("SELECT max(FFoster) FROM Bs_GoodsInfo WHERE FIsFoster=1")).toInt();
-            sql += QStringLiteral(" AND X.FLast>=?");
-            params << day(r.lo.addDays(-longest));
-        }
+            " SELECT M.FClientID, M.FJobCar, M.FGoodsID, max(M.FDay) AS FLast FROM (")
+                          .arg(QLatin1String(kMember));
+        sql += branch(QStringLiteral("  SELECT A.FClientID, coalesce(nullif(A.FCarNum,''),C.FCarNum,'') AS FJobCar, L.FGoodsID, %1 AS FDay"
+                                     "   FROM WX_ServiceItem L JOIN Bs_GoodsInfo G ON G.FGoodsID=L.FGoodsID"
+                                     "   JOIN WX_ServiceMain A ON A.FBillID=L.FBillID"
+                                     "   LEFT JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID WHERE 1=1")
+                          .arg(serviceDay),
+                      serviceDay);
+        for (const char* bill : {"Sell", "Pos"})
+            sql += QStringLiteral("  UNION ALL") +
+                   branch(QStringLiteral("  SELECT A.FClientID, coalesce(C.FCarNum,'') AS FJobCar, L.FGoodsID, substr(A.FBillDate,1,10) AS FDay"
+                                         "   FROM S_%1List L JOIN Bs_GoodsInfo G ON G.FGoodsID=L.FGoodsID"
+                                         "   JOIN S_%1Main A ON A.FBillID=L.FBillID"
+                                         "   JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID WHERE 1=1")
+                              .arg(QLatin1String(bill)),
+                          QStringLiteral("A.FBillDate"));
+        sql += QStringLiteral(") M"
+                              " WHERE M.FClientID IS NOT NULL AND M.FClientID<>''"
+                              " GROUP BY M.FClientID, M.FJobCar, M.FGoodsID) X"
+                              " JOIN Bs_GoodsInfo G ON G.FGoodsID=X.FGoodsID"
+                              " JOIN Bs_ClientInfo B ON B.FClientID=X.FClientID WHERE 1=1");
         sql += memberConditions(db, f, params);
         QList<Row> out;
         for (const QSqlRecord& rec : db.rows(sql, params)) {

@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +42,14 @@ class TestReminderWindows : public QObject {
         db.exec("INSERT INTO Bs_ClientInfo(FClientID,FClientCode,FClientName,FCarNum,FMobile) VALUES(?,?,?,?,?)",
                 {"C" + code, code, name, "粤B" + code, "139" + code});
         db.exec(QString("UPDATE Bs_ClientInfo SET %1=? WHERE FClientCode=?").arg(column), {day, code});
+    }
+
+    // A picture for the screenshot folder.
+    static void screen(QWidget* w, const QString& name)
+    {
+        QDir out(QStringLiteral(QARVO_SCREENS_DIR));
+        QVERIFY(out.mkpath("."));
+        QVERIFY(w->grab().save(out.filePath(name + ".png")));
     }
 
 private slots:
@@ -234,6 +244,7 @@ private slots:
             shown = qobject_cast<TfrmHint*>(QApplication::activeModalWidget());
             if (!shown) return;
             listed = shown->qryMain->rowCount();
+            screen(shown, "frmHint-startup");
             QVERIFY(shown->act_SendMessage->isEnabled());
             // Waits for the text-message window to have connected, then sends.
             auto onSendWindow = std::make_shared<std::function<void(int)>>();
@@ -260,11 +271,13 @@ private slots:
                     send->memText->setPlainText("本周六店庆，洗车免费");
                     send->btnSendClick();
                     sent = int(modem.sentPdus.size());
+                    screen(send, "frmSendMessage-sent");
                     send->close();
                 }
                 TfrmQrySendMess log;
                 log.show();
                 logged = log.qryMain->rowCount();
+                screen(&log, "frmQrySendMess-today");
                 shown->close();
             };
             QTimer::singleShot(0, [onSendWindow] { (*onSendWindow)(250); });
@@ -278,6 +291,29 @@ private slots:
                      .toInt(),
                  logged);
         QVERIFY(logged >= 3);
+    }
+
+    // The edit dialog on a demo event, as "修改" opens it.
+    void eventDialogOnDemoEvent()
+    {
+        TestAccountSet set;
+        SetupCommands::fillDemo(set.db(), "demo-pw");
+        ScriptedPrompt prompt;
+        TfrmEvent w;
+        w.show();
+        QVERIFY(w.qryMain->rowCount() > 0);
+        w.DBGridEh1->setCurrentRow(0);
+        QString remark;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            QTest::qWait(20);
+            for (auto* box : d->findChildren<QPlainTextEdit*>()) remark = box->toPlainText();
+            screen(d, "frmEventEdit-demo");
+            d->reject();
+        });
+        w.act_EditExecute();
+        QCOMPARE(remark, w.qryMain->value(w.DBGridEh1->currentSourceRow(), "FRemark").toString());
     }
 
     void sendMessageWindow()

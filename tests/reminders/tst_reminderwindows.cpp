@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QApplication>
+#include <QMap>
 #include <QDialog>
 #include <QDir>
 #include <QPointer>
@@ -233,6 +234,10 @@ private slots:
             }
         }
         QCOMPARE(int(kinds.count("生日提醒")), birthdays);
+        // The demo's repair orders and sales feed the maintenance and return-call reminders.
+        QMap<QString, int> all;
+        for (const auto& r : sp_Sys_QryHint(set.db(), {}, today)) ++all[r.type];
+        QVERIFY(all.value("保养提醒") > 0 && all.value("回访提醒") > 0);
 
         // The start-up hook opens the reminder window modally.
         QVERIFY(MainHooks::startupReminder());

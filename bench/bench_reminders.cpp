@@ -8,6 +8,7 @@
 //   bench_reminders [LargeShop options: --pg "host=… dbname=…" --members N --scale F --fresh]
 //                   [--events N] [--counter N]
 //
+// Wall times suffer on a busy machine; the process's CPU time is printed beside them.
 // Figures only; no pass or fail.
 #include "bench/LargeShop.h"
 #include "core/DataModule.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 
 using LargeShop::percentile;
 
@@ -81,18 +83,29 @@ void addReminderSources(Database& db, int members, int goods, int events, int co
     std::fflush(stdout);
 }
 
+// CPU time of this process in ms (on SQLite all the work; on PostgreSQL the client's share).
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
 template <typename F>
 void time(const char* what, int runs, F run)
 {
     QElapsedTimer t;
-    QList<double> ms;
+    QList<double> ms, cpu;
     int rows = 0;
     for (int i = 0; i < runs; ++i) {
+        const double c0 = cpuMs();
         t.start();
         rows = run(i);
         ms << t.nsecsElapsed() / 1e6;
+        cpu << cpuMs() - c0;
     }
-    std::printf("%-44s %6d rows  p50 %8.1f ms  p95 %8.1f ms\n", what, rows, percentile(ms, 0.5), percentile(ms, 0.95));
+    std::printf("%-44s %6d rows  p50 %8.1f ms  p95 %8.1f ms  (cpu p50 %7.1f ms)\n", what, rows, percentile(ms, 0.5),
+                percentile(ms, 0.95), percentile(cpu, 0.5));
     std::fflush(stdout);
 }
 

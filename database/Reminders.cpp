@@ -8,6 +8,10 @@ namespace {
 using Reminders::Filter;
 using Reminders::Row;
 
+// The built-in walk-in member "零售": counter sales and repairs without a member are booked
+// on it; nobody is reminded of them.
+const char* kWalkIn = "0";
+
 // The member columns every reminder row shows (alias B).
 const char* kMember = "B.FClientID, B.FClientCode, B.FClientName, B.FCarNum, B.FPhone, B.FMobile";
 
@@ -157,10 +161,11 @@ Kind maintenance(const QString& type, bool washes)
                               .arg(QLatin1String(bill)),
                           QStringLiteral("A.FBillDate"));
         sql += QStringLiteral(") M"
-                              " WHERE M.FClientID IS NOT NULL AND M.FClientID<>''"
+                              " WHERE M.FClientID IS NOT NULL AND M.FClientID<>'' AND M.FClientID<>?"
                               " GROUP BY M.FClientID, M.FJobCar, M.FGoodsID) X"
                               " JOIN Bs_GoodsInfo G ON G.FGoodsID=X.FGoodsID"
                               " JOIN Bs_ClientInfo B ON B.FClientID=X.FClientID WHERE 1=1");
+        params << QLatin1String(kWalkIn);
         sql += memberConditions(db, f, params);
         QList<Row> out;
         for (const QSqlRecord& rec : db.rows(sql, params)) {
@@ -190,10 +195,11 @@ Kind returnCall()
         const QString out = QStringLiteral("substr(A.FOutDate,1,10)");
         QString sql = QStringLiteral("SELECT %1, A.FBillCode AS FJobCode, A.FCarNum AS FJobCar, %2 AS FOut"
                                      " FROM WX_ServiceMain A JOIN Bs_ClientInfo B ON B.FClientID=A.FClientID"
-                                     " WHERE A.FOutDate IS NOT NULL AND A.FOutDate<>''"
+                                     " WHERE A.FOutDate IS NOT NULL AND A.FOutDate<>'' AND A.FClientID<>?"
                                      // A repair order whose return call is on record is done.
                                      " AND NOT EXISTS(SELECT 1 FROM WX_ReturnCall R WHERE R.FWXBillCode=A.FBillCode)")
                           .arg(QLatin1String(kMember), out);
+        params << QLatin1String(kWalkIn);
         sql += rangeConditions(out, r.shifted(-l.backCall), params);
         sql += memberConditions(db, f, params);
         QList<Row> rows;

@@ -166,6 +166,18 @@ Kind maintenance(const QString& type, bool washes)
                               " JOIN Bs_GoodsInfo G ON G.FGoodsID=X.FGoodsID"
                               " JOIN Bs_ClientInfo B ON B.FClientID=X.FClientID WHERE 1=1");
         params << QLatin1String(kWalkIn);
+        // The window on the latest time, interval by interval (a shop has a handful of them).
+        if (r.lo.isValid() && r.hi.isValid()) {
+            QStringList windows;
+            for (const QSqlRecord& i :
+                 db.rows(QStringLiteral("SELECT DISTINCT FFoster FROM Bs_GoodsInfo WHERE FIsFoster=1 AND FFoster>0"))) {
+                const int days = i.value(0).toInt();
+                windows << QStringLiteral("(G.FFoster=? AND X.FLast>=? AND X.FLast<=?)");
+                params << days << day(r.lo.addDays(-days)) << day(r.hi.addDays(-days));
+            }
+            if (windows.isEmpty()) return QList<Row>{};
+            sql += QStringLiteral(" AND (%1)").arg(windows.join(QStringLiteral(" OR ")));
+        }
         sql += memberConditions(db, f, params);
         QList<Row> out;
         for (const QSqlRecord& rec : db.rows(sql, params)) {

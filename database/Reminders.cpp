@@ -112,8 +112,8 @@ Kind validity(const QString& type, const QString& column, const QString& what, i
 }
 
 // Maintenance items (FIsFoster, interval FFoster in days) done on a member's car, by repair
-// order, by sale or at the front counter: the latest time per car and item, due an interval later. Car washes are
-// maintenance items whose name holds "洗车" and are listed as such.
+// order, by sale or at the front counter: the latest time per car and item, due an interval
+// later. Car washes are maintenance items whose name holds "洗车" and are listed as such.
 Kind maintenance(const QString& type, bool washes)
 {
     Kind k;

@@ -8,6 +8,10 @@ namespace {
 using Reminders::Filter;
 using Reminders::Row;
 
+// The built-in walk-in member "零售": counter sales and repairs without a member are booked
+// on it; nobody is reminded of them.
+const char* kWalkIn = "0";
+
 // The member columns every reminder row shows (alias B).
 const char* kMember = "B.FClientID, B.FClientCode, B.FClientName, B.FCarNum, B.FPhone, B.FMobile";
 
@@ -108,43 +112,71 @@ Kind validity(const QString& type, const QString& column, const QString& what, i
 }
 
 // Maintenance items (FIsFoster, interval FFoster in days) done on a member's car, by repair
-// order, by sale or at the front counter: the latest time per car and item, due an interval later. Car washes are
-// maintenance items whose name holds "洗车" and are listed as such.
+// order, by sale or at the front counter: the latest time per car and item, due an interval
+// later. Car washes are maintenance items whose name holds "洗车" and are listed as such.
 Kind maintenance(const QString& type, bool washes)
 {
     Kind k;
     k.type = type;
     k.lead = [](const Reminders::Leads& l) { return l.foster; };
     k.rows = [type, washes](Database& db, const Range& r, const Filter& f, const QDate&, const Reminders::Leads&) {
+        // Only lines of this kind's items count. When the range has a start, lines older than
+        // it by the longest interval cannot be due: the latest time of every car and item
+        // that can be is still found among the younger lines.
+        const QString items = QStringLiteral(" AND G.FIsFoster=1 AND G.FFoster>0 AND %1")
+                                  .arg(QString::fromLatin1(washes ? "(%1)" : "NOT (%1)")
+                                           .arg(db.dialect().likeInsensitive(QStringLiteral("G.FGoodsName"))));
+        QString since;
+        if (r.lo.isValid()) {
+            const int longest = db.scalar(QStringLiteral("SELECT max(FFoster) FROM Bs_GoodsInfo WHERE FIsFoster=1")).toInt();
+            since = day(r.lo.addDays(-longest));
+        }
         Params params;
+        auto branch = [&](const QString& select, const QString& dayExpr) {
+            params << QStringLiteral("%洗车%");
+            QString sql = select + items;
+            if (!since.isEmpty()) {
+                sql += QStringLiteral(" AND %1>=?").arg(dayExpr);
+                params << since;
+            }
+            return sql;
+        };
+        const QString serviceDay = QStringLiteral("substr(coalesce(nullif(A.FOutDate,''),A.FBillDate),1,10)");
         QString sql = QStringLiteral(
             "SELECT %1, X.FJobCar, X.FLast, G.FGoodsName, G.FFoster FROM ("
-            " SELECT M.FClientID, M.FJobCar, M.FGoodsID, max(M.FDay) AS FLast FROM ("
-            "  SELECT A.FClientID, coalesce(nullif(A.FCarNum,''),C.FCarNum,'') AS FJobCar, L.FGoodsID,"
-            "   substr(coalesce(nullif(A.FOutDate,''),A.FBillDate),1,10) AS FDay"
-            "   FROM WX_ServiceItem L JOIN WX_ServiceMain A ON A.FBillID=L.FBillID"
-            "   LEFT JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID"
-            "  UNION ALL"
-            "  SELECT A.FClientID, coalesce(C.FCarNum,'') AS FJobCar, L.FGoodsID, substr(A.FBillDate,1,10) AS FDay"
-            "   FROM S_SellList L JOIN S_SellMain A ON A.FBillID=L.FBillID"
-            "   JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID"
-            "  UNION ALL"
-            "  SELECT A.FClientID, coalesce(C.FCarNum,'') AS FJobCar, L.FGoodsID, substr(A.FBillDate,1,10) AS FDay"
-            "   FROM S_PosList L JOIN S_PosMain A ON A.FBillID=L.FBillID"
-            "   JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID) M"
-            " WHERE M.FClientID IS NOT NULL AND M.FClientID<>''"
-            " GROUP BY M.FClientID, M.FJobCar, M.FGoodsID) X"
-            " JOIN Bs_GoodsInfo G ON G.FGoodsID=X.FGoodsID"
-            " JOIN Bs_ClientInfo B ON B.FClientID=X.FClientID"
-            " WHERE G.FIsFoster=1 AND G.FFoster>0 AND %2")
-                          .arg(QLatin1String(kMember),
-                               QString::fromLatin1(washes ? "(%1)" : "NOT (%1)").arg(db.dialect().likeInsensitive(QStringLiteral("G.FGoodsName"))));
-        params << QStringLiteral("%洗车%");
-        if (r.lo.isValid()) {
-            // The longest interval bounds the last time from below.
-            const int longest = db.scalar(QStringLiteral("SELECT max(FFoster) FROM Bs_GoodsInfo WHERE FIsFoster=1")).toInt();
-            sql += QStringLiteral(" AND X.FLast>=?");
-            params << day(r.lo.addDays(-longest));
+            " SELECT M.FClientID, M.FJobCar, M.FGoodsID, max(M.FDay) AS FLast FROM (")
+                          .arg(QLatin1String(kMember));
+        sql += branch(QStringLiteral("  SELECT A.FClientID, coalesce(nullif(A.FCarNum,''),C.FCarNum,'') AS FJobCar, L.FGoodsID, %1 AS FDay"
+                                     "   FROM WX_ServiceItem L JOIN Bs_GoodsInfo G ON G.FGoodsID=L.FGoodsID"
+                                     "   JOIN WX_ServiceMain A ON A.FBillID=L.FBillID"
+                                     "   LEFT JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID WHERE 1=1")
+                          .arg(serviceDay),
+                      serviceDay);
+        for (const char* bill : {"Sell", "Pos"})
+            sql += QStringLiteral("  UNION ALL") +
+                   branch(QStringLiteral("  SELECT A.FClientID, coalesce(C.FCarNum,'') AS FJobCar, L.FGoodsID, substr(A.FBillDate,1,10) AS FDay"
+                                         "   FROM S_%1List L JOIN Bs_GoodsInfo G ON G.FGoodsID=L.FGoodsID"
+                                         "   JOIN S_%1Main A ON A.FBillID=L.FBillID"
+                                         "   JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID WHERE 1=1")
+                              .arg(QLatin1String(bill)),
+                          QStringLiteral("A.FBillDate"));
+        sql += QStringLiteral(") M"
+                              " WHERE M.FClientID IS NOT NULL AND M.FClientID<>'' AND M.FClientID<>?"
+                              " GROUP BY M.FClientID, M.FJobCar, M.FGoodsID) X"
+                              " JOIN Bs_GoodsInfo G ON G.FGoodsID=X.FGoodsID"
+                              " JOIN Bs_ClientInfo B ON B.FClientID=X.FClientID WHERE 1=1");
+        params << QLatin1String(kWalkIn);
+        // The window on the latest time, interval by interval (a shop has a handful of them).
+        if (r.lo.isValid() && r.hi.isValid()) {
+            QStringList windows;
+            for (const QSqlRecord& i :
+                 db.rows(QStringLiteral("SELECT DISTINCT FFoster FROM Bs_GoodsInfo WHERE FIsFoster=1 AND FFoster>0"))) {
+                const int days = i.value(0).toInt();
+                windows << QStringLiteral("(G.FFoster=? AND X.FLast>=? AND X.FLast<=?)");
+                params << days << day(r.lo.addDays(-days)) << day(r.hi.addDays(-days));
+            }
+            if (windows.isEmpty()) return QList<Row>{};
+            sql += QStringLiteral(" AND (%1)").arg(windows.join(QStringLiteral(" OR ")));
         }
         sql += memberConditions(db, f, params);
         QList<Row> out;
@@ -175,10 +207,11 @@ Kind returnCall()
         const QString out = QStringLiteral("substr(A.FOutDate,1,10)");
         QString sql = QStringLiteral("SELECT %1, A.FBillCode AS FJobCode, A.FCarNum AS FJobCar, %2 AS FOut"
                                      " FROM WX_ServiceMain A JOIN Bs_ClientInfo B ON B.FClientID=A.FClientID"
-                                     " WHERE A.FOutDate IS NOT NULL AND A.FOutDate<>''"
+                                     " WHERE A.FOutDate IS NOT NULL AND A.FOutDate<>'' AND A.FClientID<>?"
                                      // A repair order whose return call is on record is done.
                                      " AND NOT EXISTS(SELECT 1 FROM WX_ReturnCall R WHERE R.FWXBillCode=A.FBillCode)")
                           .arg(QLatin1String(kMember), out);
+        params << QLatin1String(kWalkIn);
         sql += rangeConditions(out, r.shifted(-l.backCall), params);
         sql += memberConditions(db, f, params);
         QList<Row> rows;

@@ -5,6 +5,7 @@
 #include "frameworks/grid/RowSet.h"
 
 #include <QDate>
+#include <QTime>
 
 namespace {
 QDate today() { return QDate::fromString(DM->GetServerDate(), Qt::ISODate); }
@@ -79,6 +80,13 @@ void fillLog()
     } log[] = {
         {26, 1, 9, "年审", true}, {21, 2, 10, "交强险", true}, {14, 8, 11, "商业险", true},
         {9, 1, 4, "年审", false}, {6, 2, 8, "交强险", true},   {2, 1, 1, "年审", true},
+        {0, 1, 12, "年审", true}, {0, 8, 13, "商业险", true},
+    };
+    // Today's texts went out at the start of the day's first pass, never later than now.
+    const QTime now = QTime::currentTime();
+    auto sentAt = [&now](const QDate& on, int daysAgo, int flag) {
+        const QTime at = daysAgo > 0 ? QTime(9, flag, 12) : QTime(0, 0).addSecs(qMax(0, now.msecsSinceStartOfDay() / 1000 - 600 + flag));
+        return on.toString(Qt::ISODate) + QLatin1Char(' ') + at.toString(QStringLiteral("HH:mm:ss"));
     };
     for (const auto& l : log) {
         const QSqlRecord& m = members.at(l.member);
@@ -88,7 +96,7 @@ void fillLog()
                                  .arg(company, m.value(1).toString(), m.value(2).toString(), QString::fromUtf8(l.kind), due);
         DM->ExecSQL(QStringLiteral("INSERT INTO Bs_MessageLog(FFlag,FDate,FTheDate,FClientID,FMobile,FText,FRemark,FAutoKey)"
                                    " VALUES(?,?,?,?,?,?,?,?)"),
-                    {l.flag, sentOn.toString(Qt::ISODate) + QStringLiteral(" 09:0%1:12").arg(l.flag), due, m.value(0),
+                    {l.flag, sentAt(sentOn, l.daysAgo, l.flag), due, m.value(0),
                      m.value(3), text, l.sent ? QStringLiteral("发送成功") : QStringLiteral("发送失败"),
                      QStringLiteral("%1|%2|%3").arg(m.value(0).toString(), due).arg(l.flag)});
     }

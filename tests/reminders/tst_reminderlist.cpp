@@ -100,7 +100,7 @@ private slots:
     }
 
     // A return call on record ends its reminder; a front-counter sale of a maintenance item is
-    // the latest time like a repair order.
+    // the latest time like a repair order. Sales and repairs of the walk-in member remind nobody.
     void returnCallsOnRecordAndCounterSales()
     {
         TestAccountSet set(false);
@@ -108,11 +108,18 @@ private slots:
         set.db().exec("INSERT INTO WX_ReturnCall(FBillID,FBillDate,FWXBillCode) VALUES('HF1','2026-12-27','W2')");
         set.db().exec("INSERT INTO S_PosMain(FBillID,FBillCode,FBillDate,FClientID) VALUES('LS1','LS1','2026-10-20','C171')");
         set.db().exec("INSERT INTO S_PosList(FBillID,FListID,FGoodsID,FAmount) VALUES('LS1',1,'G1',1)");
+        set.db().exec("INSERT INTO Bs_ClientInfo(FClientID,FClientCode,FClientName) SELECT '0','0000','零售'"
+                      " WHERE NOT EXISTS(SELECT 1 FROM Bs_ClientInfo WHERE FClientID='0')");
+        set.db().exec("INSERT INTO S_PosMain(FBillID,FBillCode,FBillDate,FClientID) VALUES('LS2','LS2','2026-10-02','0')");
+        set.db().exec("INSERT INTO S_PosList(FBillID,FListID,FGoodsID,FAmount) VALUES('LS2',1,'G1',1)");
+        set.db().exec("INSERT INTO WX_ServiceMain(FBillID,FBillCode,FBillDate,FClientID,FInDate,FOutDate)"
+                      " VALUES('W9','W9','2026-12-28','0','2026-12-28','2026-12-28')");
         const QStringList due = keys(sp_Sys_Hint(set.db(), {}, QDate(2026, 12, 30)));
         QVERIFY(!due.contains("回访提醒 162 2026-12-27"));
         QVERIFY(due.contains("回访提醒 161 2026-12-30"));
         QVERIFY(!due.contains("保养提醒 171 2027-01-03")); // the counter sale moved it to 2027-01-18
         QVERIFY(due.contains("洗车提醒 171 2026-12-31"));
+        QVERIFY2(due.filter(" 0000 ").isEmpty(), qPrintable(due.join('|')));
     }
 
     void leapDayBirthdays_data()

@@ -91,6 +91,7 @@ TfrmChargeMoney::TfrmChargeMoney(QWidget* owner) : QDialog(owner)
     // Chosen from the list, never typed; the text part takes the double click.
     TxtBankName->setEditable(true);
     TxtBankName->lineEdit()->setReadOnly(true);
+    TxtBankName->lineEdit()->setFocusPolicy(Qt::NoFocus); // Enter moves past the box, not into its text
     TxtBankName->setInsertPolicy(QComboBox::NoInsert);
     TxtBankName->lineEdit()->installEventFilter(this);
     auto* cashGrid = new QGridLayout(grpCash);

@@ -347,6 +347,13 @@ private slots:
             QTest::mouseDClick(charge->TxtBankName->lineEdit(), Qt::LeftButton);
             QCOMPARE(charge->TxtBankName->currentData().toString(), QString("002"));
             QCOMPARE(charge->TxtBankName->currentText(), QString("工商银行"));
+            // Enter in the account box moves on to OK without pressing it.
+            charge->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(charge));
+            charge->TxtBankName->setFocus();
+            QTest::keyClick(charge->TxtBankName, Qt::Key_Return);
+            QVERIFY(charge->isVisible());
+            QCOMPARE(charge->focusWidget(), static_cast<QWidget*>(charge->btnOK));
             later([charge] { charge->btnOK->click(); });
         });
         prompt.expect("信息保存成功!");

@@ -132,15 +132,27 @@ int main(int argc, char* argv[])
     report("member with 500 visits shown:", heavy);
 
     QList<double> saves, floors;
+    // Goods the default warehouse holds, so that every sale is stored.
+    QStringList codes;
+    for (const QSqlRecord& r : DM->OpenSQL("SELECT G.FGoodsCode FROM C_StockMain S JOIN Bs_GoodsInfo G ON G.FGoodsID=S.FGoodsID"
+                                           " WHERE S.FStockID='s1' AND S.FAmount>=2 ORDER BY G.FGoodsCode"))
+        codes << r.value(0).toString();
+    if (codes.size() < 300) {
+        std::fprintf(stderr, "only %d goods in stock\n", int(codes.size()));
+        return 1;
+    }
+    int refused = 0;
     BillSession bill(PosKinds::sale());
     for (int run = 0; run < 30; ++run) {
+        if (bill.isEditing()) bill.cancel();
         PosKinds::start(bill, QString("c%1").arg(2 + run));
         for (int l = 0; l < 10; ++l)
-            bill.enterCode(bill.lines().lineCount() - 1, "商品编号", QString("G%1").arg((run * 10 + l) * 13 % 20000 + 1, 6, 10, QChar('0')));
+            bill.enterCode(bill.lines().lineCount() - 1, "商品编号", codes.at((run * 10 + l) * 7 % codes.size()));
         PosKinds::updateTotals(bill);
         t.start();
-        bill.save();
+        const bool stored = bill.save();
         saves << t.nsecsElapsed() / 1e6;
+        if (!stored || DM->QueryValue("SELECT count(*) FROM S_PosList WHERE FBillID=?", {bill.billID()}) != "10") ++refused;
 
         // The floor: the same header and lines by plain bound statements in one transaction.
         Database& db = DM->AdoConn();
@@ -160,7 +172,7 @@ int main(int argc, char* argv[])
         }
         floors << t.nsecsElapsed() / 1e6;
     }
-    report("save 10-line sale with payment:", saves);
+    report("save 10-line sale with payment:", saves, refused ? QString("(%1 saves refused!)").arg(refused) : QString());
     report("  raw floor (same rows, bound):", floors);
 
     ChargeService::install(nullptr);

@@ -3,6 +3,7 @@
 #include "core/MoneyToUpper.h"
 #include "core/Prompt.h"
 #include "frameworks/ModalWindow.h"
+#include "printing/ReceiptSettings.h"
 #include "printing/ReportFunctions.h"
 #include "printing/ReportPrinting.h"
 #include "printing/ReportStore.h"
@@ -29,6 +30,16 @@ void CounterReceipt::setMode(Mode m)
     WindowSizes::settings().setValue(kKey, m == Mode::Preview ? "preview" : m == Mode::Off ? "off" : "print");
 }
 
+std::optional<ReportTemplate> CounterReceipt::sizedTemplate(int templateId, const QString& formName,
+                                                            const QString& templateName, const ReportData& data)
+{
+    std::optional<ReportTemplate> tpl = LoadPrintTemplate(templateId, formName, templateName, data);
+    // Every counter receipt is as long as its lines, by the sale window's receipt settings.
+    if (tpl && formName != ReceiptSettings::kSaleWindow)
+        ReceiptSettings::apply(*tpl, ReceiptSettings::kSaleWindow, templateName, data.master.rowCount());
+    return tpl;
+}
+
 bool CounterReceipt::afterSave(const QString& formName, const QString& templateName, const ReportData& data, QWidget* parent)
 {
     const Mode m = mode();
@@ -40,15 +51,21 @@ bool CounterReceipt::afterSave(const QString& formName, const QString& templateN
         Prompt::info(QStringLiteral("没有找到小票模板“%1”，小票未打印！").arg(templateName), Prompt::Warning);
         return false;
     }
+    const std::optional<ReportTemplate> tpl = sizedTemplate(id, formName, templateName, data);
+    if (!tpl) {
+        Prompt::info(QStringLiteral("小票模板“%1”无法读取，小票未打印！").arg(templateName), Prompt::Warning);
+        return false;
+    }
     if (m == Mode::Preview) {
-        PreviewReport(id, formName, templateName, data, parent);
+        PrintHooks::preview()(*tpl, data, templateName, parent);
         return true;
     }
     if (QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinterNames().isEmpty()) {
         Prompt::info(QStringLiteral("没有设置打印机，小票未打印！单据已保存。"), Prompt::Warning);
         return false;
     }
-    if (!PrintReport(formName, templateName, 1, data)) {
+    const auto prepared = ReportEngine::prepare(*tpl, data);
+    if (!prepared || !PrintHooks::print()(*prepared, 1, true)) {
         Prompt::info(QStringLiteral("小票打印失败！单据已保存。"), Prompt::Warning);
         return false;
     }

@@ -1,5 +1,8 @@
 #pragma once
+#include "printing/ReportTemplate.h"
+
 #include <QString>
+#include <optional>
 
 class ReportData;
 class QWidget;
@@ -11,6 +14,9 @@ namespace CounterReceipt {
 enum class Mode { Print, Preview, Off };
 Mode mode();
 void setMode(Mode m);
+// The receipt template `templateId` of window `formName`, its page as long as `data`'s lines.
+std::optional<ReportTemplate> sizedTemplate(int templateId, const QString& formName, const QString& templateName,
+                                            const ReportData& data);
 // False when nothing was printed or shown.
 bool afterSave(const QString& formName, const QString& templateName, const ReportData& data, QWidget* parent);
 } // namespace CounterReceipt

@@ -3,20 +3,27 @@
 #include "core/DataModule.h"
 #include "core/LookupList.h"
 #include "core/Prompt.h"
+#include "frameworks/ActionGuard.h"
 #include "frameworks/EnterFocus.h"
 #include "frameworks/ModalWindow.h"
+#include "frameworks/ToolbarRights.h"
 #include "frameworks/WindowRegistry.h"
+#include "frameworks/grid/DataGrid.h"
+#include "frameworks/grid/RowSet.h"
+#include "frameworks/list/TListWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleValidator>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QARVO_REGISTER_WINDOW(TfrmChargeMoney, "frmChargeMoney")
@@ -81,6 +88,12 @@ TfrmChargeMoney::TfrmChargeMoney(QWidget* owner) : QDialog(owner)
     TxtBankName = new QComboBox(grpCash);
     TxtBankName->setObjectName(QStringLiteral("TxtBankName"));
     TxtBankName->setToolTip(QStringLiteral("帐户名称"));
+    // Chosen from the list, never typed; the text part takes the double click.
+    TxtBankName->setEditable(true);
+    TxtBankName->lineEdit()->setReadOnly(true);
+    TxtBankName->lineEdit()->setFocusPolicy(Qt::NoFocus); // Enter moves past the box, not into its text
+    TxtBankName->setInsertPolicy(QComboBox::NoInsert);
+    TxtBankName->lineEdit()->installEventFilter(this);
     auto* cashGrid = new QGridLayout(grpCash);
     cashGrid->addWidget(new QLabel(QStringLiteral("实收："), grpCash), 0, 0);
     cashGrid->addWidget(TxtPayMoney, 0, 1);
@@ -151,6 +164,47 @@ void TfrmChargeMoney::loadBanks()
     for (int r = 0; r < banks.rowCount(); ++r)
         TxtBankName->addItem(banks.value(r, QStringLiteral("FBankName")).toString(), banks.value(r, QStringLiteral("FBankID")));
     TxtBankName->setCurrentIndex(-1);
+}
+
+void TfrmChargeMoney::openBankList()
+{
+    if (!TxtBankName->isEnabled()) return;
+    if (DM->CheckEnterRight(QStringLiteral("finance001"), true)) return;
+    const WindowEntry* entry = WindowRegistry::find(QStringLiteral("TfrmBank"));
+    if (!entry) return;
+    QWidget* w = entry->create(this);
+    auto* list = qobject_cast<TListWindow*>(w);
+    const QString current = TxtBankName->currentIndex() < 0 ? QString() : TxtBankName->currentData().toString();
+    if (list) {
+        ApplyToolbarRights(list->toolbarActions(), DM->CurRoleID, QStringLiteral("finance001"));
+        // Once loaded, the list stands on the account the box holds.
+        QTimer::singleShot(0, list, [list, current] {
+            RowSet* rows = list->qryMain;
+            for (int r = 0; r < rows->rowCount(); ++r)
+                if (rows->value(r, QStringLiteral("FBankID")).toString() == current) list->DBGridEh1->setCurrentSourceRow(r);
+        });
+    }
+    ModalWindow::run(w);
+    QString chosen = current;
+    if (list) {
+        const int row = list->DBGridEh1->currentSourceRow();
+        if (row >= 0) chosen = list->qryMain->value(row, QStringLiteral("FBankID")).toString();
+    }
+    delete w;
+    DM->reopenLookup(QStringLiteral("qryBank"));
+    loadBanks();
+    m_state.bankID = chosen;
+    TxtBankName->setCurrentIndex(chosen.isEmpty() ? -1 : TxtBankName->findData(chosen));
+    TxtBankName->setFocus();
+}
+
+bool TfrmChargeMoney::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick && watched == TxtBankName->lineEdit()) {
+        ActionGuard::run([this] { openBankList(); });
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void TfrmChargeMoney::setAmounts(double due, double balance)

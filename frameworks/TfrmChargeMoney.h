@@ -30,8 +30,13 @@ public:
     QComboBox* TxtBankName;
     QPushButton *btnOK, *btnCancel;
 
+    // Double click in the account box: the account list; the account current there when it
+    // closes becomes the one received on.
+    void openBankList();
+
 protected:
     void done(int r) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void fromState();

@@ -5,6 +5,7 @@
 #include "core/LookupList.h"
 #include "core/Prompt.h"
 #include "frameworks/ActionGuard.h"
+#include "frameworks/SelectHelpers.h"
 #include "frameworks/TfrmChargeMoney.h"
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/bill/LineGrid.h"
@@ -15,11 +16,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDoubleValidator>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -82,6 +86,7 @@ TfrmPosSellMain::TfrmPosSellMain(QWidget* owner) : QDialog(owner)
     TxtUserName->setObjectName(QStringLiteral("TxtUserName"));
     TxtUserName->setEditable(true);
     fillCombo(TxtUserName, "qryEmployee", "FName", "FName");
+    TxtUserName->lineEdit()->installEventFilter(this);
     TxtMoneyMark = new QSpinBox(sale);
     TxtMoneyMark->setObjectName(QStringLiteral("TxtMoneyMark"));
     TxtMoneyMark->setRange(0, 100000);
@@ -96,6 +101,20 @@ TfrmPosSellMain::TfrmPosSellMain(QWidget* owner) : QDialog(owner)
     TxtAllMoney->setFont(big);
     TxtAllMoney->setMinimumWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("99,999,999.00元")));
     TxtAllMoney->setStyleSheet(QStringLiteral("QLabel { color: #c00000; }"));
+    pnlDiscount = new QWidget(sale);
+    TxtDiscount = new QLineEdit(pnlDiscount);
+    TxtDiscount->setObjectName(QStringLiteral("TxtDiscount"));
+    auto* percent = new QDoubleValidator(0, 100, 2, TxtDiscount);
+    percent->setNotation(QDoubleValidator::StandardNotation);
+    TxtDiscount->setValidator(percent);
+    TxtDiscount->setAlignment(Qt::AlignRight);
+    TxtDiscount->setMaximumWidth(60);
+    auto* discount = new QHBoxLayout(pnlDiscount);
+    discount->setContentsMargins(0, 0, 0, 0);
+    discount->addWidget(new QLabel(QStringLiteral("整单折扣："), pnlDiscount));
+    discount->addWidget(TxtDiscount);
+    discount->addWidget(new QLabel(QStringLiteral("%"), pnlDiscount));
+    pnlDiscount->hide();
     btnSaveExit = new QPushButton(QStringLiteral("保存"), sale);
     btnExit = new QPushButton(QStringLiteral("取消"), sale);
     btnSaveExit->setAutoDefault(false);
@@ -118,6 +137,8 @@ TfrmPosSellMain::TfrmPosSellMain(QWidget* owner) : QDialog(owner)
     auto* money = new QHBoxLayout;
     money->addWidget(new QLabel(QStringLiteral("金额合计："), sale));
     money->addWidget(TxtAllMoney);
+    money->addSpacing(12);
+    money->addWidget(pnlDiscount);
     money->addStretch();
     money->addWidget(btnSaveExit);
     money->addWidget(btnExit);
@@ -139,6 +160,7 @@ TfrmPosSellMain::TfrmPosSellMain(QWidget* owner) : QDialog(owner)
         m_bill->setHeader(QStringLiteral("FMoneyMark"), v);
         showTotals();
     });
+    connect(TxtDiscount, &QLineEdit::editingFinished, this, [this] { discountLeft(); });
     connect(btnSaveExit, &QPushButton::clicked, this, ActionGuard::slot([this] { save(); }));
     connect(btnExit, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -150,6 +172,7 @@ bool TfrmPosSellMain::setClientID(const QString& clientID)
     TxtStockName->setCurrentIndex(TxtStockName->findData(m_bill->header(QStringLiteral("FStockID"))));
     TxtUserName->setCurrentText(m_bill->header(QStringLiteral("FUserName")).toString());
     TxtMoneyMark->setValue(m_bill->header(QStringLiteral("FMoneyMark")).toInt());
+    TxtDiscount->setText(DisplayFormat::apply(QStringLiteral("0.##"), m_bill->header(QStringLiteral("FDiscount")).toDouble()));
     showTotals();
     DBGridEh1->setCurrentSourceRow(0);
     DBGridEh1->setFocus();
@@ -165,7 +188,10 @@ void TfrmPosSellMain::setOpenBill(const QString& billID)
     TxtUserName->setCurrentText(m_bill->header(QStringLiteral("FUserName")).toString());
     TxtMoneyMark->setValue(m_bill->header(QStringLiteral("FMoneyMark")).toInt());
     cxRemark->setText(m_bill->header(QStringLiteral("FRemark")).toString());
-    for (QWidget* w : {static_cast<QWidget*>(TxtStockName), static_cast<QWidget*>(TxtUserName),
+    const double discount = m_bill->header(QStringLiteral("FDiscount")).toDouble();
+    TxtDiscount->setText(DisplayFormat::apply(QStringLiteral("0.##"), discount));
+    pnlDiscount->setVisible(discount != 0 && discount != 100);
+    for (QWidget* w : {static_cast<QWidget*>(TxtStockName), static_cast<QWidget*>(TxtUserName), static_cast<QWidget*>(TxtDiscount),
                        static_cast<QWidget*>(TxtMoneyMark), static_cast<QWidget*>(cxRemark),
                        static_cast<QWidget*>(btnSaveExit)})
         w->setEnabled(false);
@@ -180,6 +206,7 @@ void TfrmPosSellMain::headerToSession()
     m_bill->setHeader(QStringLiteral("FUserName"), TxtUserName->currentText().trimmed());
     m_bill->setHeader(QStringLiteral("FRemark"), cxRemark->text());
     m_bill->setHeader(QStringLiteral("FMoneyMark"), TxtMoneyMark->value());
+    discountLeft();
 }
 
 void TfrmPosSellMain::showTotals()
@@ -188,6 +215,35 @@ void TfrmPosSellMain::showTotals()
     const double total = m_bill->header(QStringLiteral("FAllMoney")).toDouble();
     TxtAllMoney->setText(DisplayFormat::apply(QStringLiteral("#,0.00元;-#,0.00元"), total));
     TxtAllMark->setText(QStringLiteral("本次消费共积：%1 分").arg(m_bill->header(QStringLiteral("FAllMark")).toInt()));
+}
+
+void TfrmPosSellMain::discountLeft()
+{
+    if (!m_bill->isEditing()) return;
+    // An empty box is no discount; a value outside 0–100 is put back.
+    const QString text = TxtDiscount->text().trimmed();
+    if (text.isEmpty() || TxtDiscount->hasAcceptableInput())
+        m_bill->setHeader(QStringLiteral("FDiscount"), text.isEmpty() ? 100.0 : QLocale().toDouble(text));
+    TxtDiscount->setText(DisplayFormat::apply(QStringLiteral("0.##"), m_bill->header(QStringLiteral("FDiscount")).toDouble()));
+    showTotals();
+}
+
+void TfrmPosSellMain::selectHandler()
+{
+    if (!m_bill->isEditing()) return;
+    SelectInto(QStringLiteral("TfrmSelEmployee"), this, [this](const QString& name) {
+        m_bill->setHeader(QStringLiteral("FUserName"), name);
+        TxtUserName->setCurrentText(name);
+    });
+}
+
+bool TfrmPosSellMain::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick && watched == TxtUserName->lineEdit()) {
+        ActionGuard::run([this] { selectHandler(); });
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void TfrmPosSellMain::deleteLine()

@@ -33,15 +33,24 @@ public:
     QLineEdit* cxRemark;
     QSpinBox* TxtMoneyMark;
     QLabel *TxtAllMark, *TxtAllMoney;
+    // The whole-bill discount in per cent ("整单折扣：" … "%"), kept hidden: the shop sells at
+    // the goods' own discounts; a stored sale that carries one shows it.
+    QWidget* pnlDiscount;
+    QLineEdit* TxtDiscount;
     QPushButton *btnSaveExit, *btnExit;
+
+    // "经手人": the employee selector; its choice becomes the handler.
+    void selectHandler();
 
 protected:
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void headerToSession();
     void showTotals();
     void deleteLine();
+    void discountLeft();
 
     BillSession* m_bill;
 };

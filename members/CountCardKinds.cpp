@@ -78,9 +78,20 @@ bool checkUse(BillSession& bill)
     return true;
 }
 
+const char* kAllLines = "allUseLines";
+
+// Only ticked lines are written; the window's lines are kept aside until the save is through.
 bool dropUnticked(BillSession& bill)
 {
     BillLineSet& l = bill.lines();
+    QVariantList all;
+    const QStringList fields = l.fieldNames();
+    for (int r = 0; r < l.lineCount(); ++r) {
+        QVariantMap line;
+        for (const QString& f : fields) line.insert(f, l.value(r, f));
+        all << line;
+    }
+    bill.setProperty(kAllLines, all);
     for (int r = l.lineCount() - 1; r >= 0; --r)
         if (!l.value(r, QStringLiteral("FSelect")).toBool()) l.removeLine(r);
     return true;
@@ -154,6 +165,21 @@ bool CountCardKinds::startUse(BillSession& bill, const QString& clientID)
                                  {"FTimeBillListID", r.value("FListID")},
                                  {"FUnAmount", r.value("FUnAmount")}});
     return true;
+}
+
+bool CountCardKinds::saveUse(BillSession& bill)
+{
+    bill.setProperty(kAllLines, QVariant());
+    if (bill.save()) return true;
+    const QVariant kept = bill.property(kAllLines);
+    bill.setProperty(kAllLines, QVariant());
+    if (kept.isValid() && bill.isEditing()) {
+        // Nothing was written: the window shows every line again, ticked or not.
+        BillLineSet& l = bill.lines();
+        l.removeAll();
+        for (const QVariant& line : kept.toList()) l.appendLine(line.toMap());
+    }
+    return false;
 }
 
 void CountCardKinds::invertSelection(BillSession& bill)

@@ -23,6 +23,9 @@ bool startSale(BillSession& bill, const QString& clientID);
 // Adds a use for the member: one ticked line per bought line with uses left, oldest first.
 // False when the member has none left.
 bool startUse(BillSession& bill, const QString& clientID);
+// Saves a use: only the ticked lines are written. A save that fails keeps every line in the
+// window, the unticked ones too.
+bool saveUse(BillSession& bill);
 // "反选": flips the tick of every line.
 void invertSelection(BillSession& bill);
 } // namespace CountCardKinds

@@ -92,7 +92,7 @@ void TfrmSellTime::save()
 {
     DBGridEh1->commitOpenEditor();
     m_bill->setHeader(QStringLiteral("FRemark"), TxtRemark->text());
-    if (m_bill->save()) accept();
+    if (CountCardKinds::saveUse(*m_bill)) accept();
 }
 
 void TfrmSellTime::reject()

@@ -400,28 +400,40 @@ private slots:
         prepare();
         ScriptedPrompt prompt;
         ScriptedCharge charge;
-        DM->ExecSQL("INSERT INTO S_TimeMain(FBillID,FBillCode,FBillDate,FMakeTime,FClientID,FAllMoney) VALUES('JC1','JC1','2026-01-01','2026-01-01 10:00:00','c1',0)");
-        DM->ExecSQL("INSERT INTO S_TimeList(FBillID,FListID,FGoodsID,FAmount,FAllMoney) VALUES('JC1',1,'v1',5,0)");
-        DM->ExecSQL("INSERT INTO S_TimeMain(FBillID,FBillCode,FBillDate,FMakeTime,FClientID,FAllMoney) VALUES('JC2','JC2','2026-02-01','2026-02-01 10:00:00','c1',0)");
-        DM->ExecSQL("INSERT INTO S_TimeList(FBillID,FListID,FGoodsID,FAmount,FAllMoney) VALUES('JC2',1,'v1',4,0)");
+        const char* bought[][3] = {{"JC1", "2026-01-01", "5"}, {"JC2", "2026-02-01", "4"}, {"JC3", "2026-02-15", "3"}};
+        for (const auto& b : bought) {
+            DM->ExecSQL("INSERT INTO S_TimeMain(FBillID,FBillCode,FBillDate,FMakeTime,FClientID,FAllMoney) VALUES(?,?,?,?,'c1',0)",
+                        {b[0], b[0], b[1], QString(b[1]) + " 10:00:00"});
+            DM->ExecSQL("INSERT INTO S_TimeList(FBillID,FListID,FGoodsID,FAmount,FAllMoney) VALUES(?,1,'v1',?,0)", {b[0], b[2]});
+        }
         BillSession u(CountCardKinds::use());
         QVERIFY(CountCardKinds::startUse(u, "c1"));
-        QCOMPARE(u.lines().lineCount(), 2);
+        QCOMPARE(u.lines().lineCount(), 3);
         QCOMPARE(u.lines().value(0, "FTimeBillID").toString(), QString("JC1")); // oldest first
         u.lines().setValue(0, "FAmount", 5);
         u.lines().setValue(1, "FAmount", 1);
+        u.lines().setValue(2, "FSelect", 0); // not taken this visit
+        u.lines().setValue(2, "FRemark", "下次再用");
         // Another counter takes 2 of the first line meanwhile.
         auto other = set.connect();
         other->exec("INSERT INTO S_SellTimeMain(FBillID,FBillCode,FBillDate,FClientID) VALUES('SX1','SX1','2026-03-01','c1')");
         other->exec("INSERT INTO S_SellTimeList(FBillID,FListID,FGoodsID,FTimeBillID,FTimeBillListID,FAmount,FSelect) VALUES('SX1',1,'v1','JC1',1,2,1)");
         prompt.expect("使用次数不能大于剩余次数!");
-        QVERIFY(!u.save());
+        QVERIFY(!CountCardKinds::saveUse(u));
         QCOMPARE(DM->QueryValue("select FUseAmount from S_TimeList where FBillID='JC1'").toDouble(), 2.0);
+        // Nothing is lost from the window: the unticked line is still there as it was.
+        QCOMPARE(u.lines().lineCount(), 3);
+        QCOMPARE(u.lines().value(2, "FTimeBillID").toString(), QString("JC3"));
+        QVERIFY(!u.lines().value(2, "FSelect").toBool());
+        QCOMPARE(u.lines().value(2, "FRemark").toString(), QString("下次再用"));
         u.lines().setValue(0, "FAmount", 3);
         prompt.expect("信息保存成功!");
-        QVERIFY(u.save());
+        QVERIFY(CountCardKinds::saveUse(u));
+        QCOMPARE(DM->QueryValue("select count(*) from S_SellTimeList where FBillID=?", {u.billID()}).toInt(), 2);
         QCOMPARE(DM->QueryValue("select FUseAmount from S_TimeList where FBillID='JC2'").toDouble(), 1.0);
-        QCOMPARE(CountCardKinds::openLines("c1"), 1);
+        QCOMPARE(DM->QueryValue("select coalesce(FUseAmount,0) from S_TimeList where FBillID='JC3'").toDouble(), 0.0);
+        QCOMPARE(CountCardKinds::openLines("c1"), 2);
+        QVERIFY(prompt.allAnswered());
         keptValuesAgree();
     }
 };

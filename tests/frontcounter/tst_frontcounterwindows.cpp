@@ -11,6 +11,7 @@
 #include "frontcounter/TfrmPosSellMain.h"
 #include "members/MemberInfoBox.h"
 #include "members/TfrmClientMoney.h"
+#include "members/TfrmClientMoneyList.h"
 #include "members/TfrmClientTime.h"
 #include "members/TfrmSellTime.h"
 #include "printing/DefaultTemplates.h"
@@ -19,15 +20,19 @@
 #include "printing/ReportPainter.h"
 #include "printing/ReportPrinting.h"
 #include "printing/ReportStore.h"
+#include "frameworks/list/TListWindow.h"
+#include "masterdata/selection/TSelectDialog.h"
 #include "tests/frameworks/ModalScript.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccountSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -201,7 +206,15 @@ private slots:
         TestAccountSet set;
         prepare();
         ScriptedPrompt prompt;
-        CounterReceipt::setMode(CounterReceipt::Mode::Off);
+        // The receipts are shown instead of printed; each is as long as its lines.
+        DefaultTemplates::installAll(DM->AdoConn(), {ReceiptSettings::kSaleWindow, "frmClientMoney", "frmClientTime"});
+        const auto sizes = ReceiptSettings::load(ReceiptSettings::kSaleWindow);
+        QVERIFY(sizes);
+        CounterReceipt::setMode(CounterReceipt::Mode::Preview);
+        QList<QPair<QString, int>> shown; // template, page height in 0.1 mm
+        PrintHooks::preview() = [&](const ReportTemplate& tpl, const ReportData&, const QString& title, QWidget*) {
+            shown.append({title, tpl.page.paperHeight});
+        };
         TfrmPosMain w;
         w.show();
         QVERIFY(w.findMember("A100"));
@@ -262,8 +275,179 @@ private slots:
         w.btnSelltime->click();
         QVERIFY(use.done());
         QCOMPARE(DM->QueryValue("select FUseAmount from S_TimeList").toDouble(), 2.0);
+        PrintHooks::restoreDefaults();
+        CounterReceipt::setMode(CounterReceipt::Mode::Print);
+        const int oneLine = ReceiptSettings::pageHeight(*sizes, 1);
+        QCOMPARE(shown, (QList<QPair<QString, int>>{{"充值小票", oneLine}, {"计次收费小票", oneLine}}));
         QVERIFY(prompt.allAnswered());
         QVERIFY(Effects::differences(DM->AdoConn()).isEmpty());
+    }
+
+    void saleWindowHandlerDiscountAndAccount()
+    {
+        TestAccountSet set;
+        prepare();
+        DM->ExecSQL("INSERT INTO Bs_Employee(FEmployeeID,FEmployeeCode,FName,FEnable) VALUES('e9','E9','王师傅',1)");
+        DM->ExecSQL("INSERT INTO Bs_BankInfo(FBankID,FBankCode,FBankName) VALUES('002','002','工商银行')");
+        DM->reopenLookup("qryEmployee");
+        DM->reopenLookup("qryBank");
+        ScriptedPrompt prompt;
+        CounterReceipt::setMode(CounterReceipt::Mode::Off);
+        TfrmPosSellMain sale;
+        QVERIFY(sale.setClientID("c1"));
+        sale.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sale));
+        QVERIFY(!sale.pnlDiscount->isVisible()); // kept hidden
+        BillSession& bill = sale.session();
+        QVERIFY(bill.enterCode(0, "商品编号", "0001"));
+        QVERIFY(bill.enterCode(1, "商品编号", "0002"));
+        QCOMPARE(sale.TxtAllMoney->text(), QString("80.00元"));
+        // Leaving the discount box works the total and the points out again.
+        sale.TxtDiscount->setText("90");
+        emit sale.TxtDiscount->editingFinished();
+        QCOMPARE(sale.TxtAllMoney->text(), QString("72.00元"));
+        QCOMPARE(sale.TxtAllMark->text(), QString("本次消费共积：7 分"));
+
+        // "经手人": a double click opens the employee selector; the choice is the handler.
+        {
+            ModalScript pick;
+            pick.then([](QWidget* m) {
+                auto* sel = qobject_cast<TSelectDialog*>(m);
+                QVERIFY(sel);
+                QCOMPARE(sel->objectName(), QString("frmSelEmployee"));
+                for (int r = 0; r < sel->rowCount(); ++r)
+                    if (sel->record(r).value("FName").toString() == "王师傅") sel->chooseRow(r);
+            });
+            QTest::mouseDClick(sale.TxtUserName->lineEdit(), Qt::LeftButton);
+            QVERIFY(pick.done());
+        }
+        QCOMPARE(sale.TxtUserName->currentText(), QString("王师傅"));
+
+        // The payment's account box: a double click opens the account list, standing on the
+        // account the box holds; the account current there when it closes is taken.
+        ModalScript pay;
+        int listShown = 0;
+        pay.then([&](QWidget* m) {
+            auto* charge = qobject_cast<TfrmChargeMoney*>(m);
+            QVERIFY(charge);
+            QCOMPARE(charge->TxtBankName->currentData().toString(), QString("001"));
+            ModalScript bank;
+            bank.then([&](QWidget* m) {
+                auto* list = qobject_cast<TListWindow*>(m);
+                QVERIFY(list);
+                ++listShown;
+                QCOMPARE(list->objectName(), QString("frmBank"));
+                QCoreApplication::processEvents();
+                const int at = list->DBGridEh1->currentSourceRow();
+                QCOMPARE(list->qryMain->value(at, "FBankID").toString(), QString("001"));
+                for (int r = 0; r < list->qryMain->rowCount(); ++r)
+                    if (list->qryMain->value(r, "FBankID").toString() == "002") list->DBGridEh1->setCurrentSourceRow(r);
+                list->close();
+            });
+            QTest::mouseDClick(charge->TxtBankName->lineEdit(), Qt::LeftButton);
+            QCOMPARE(charge->TxtBankName->currentData().toString(), QString("002"));
+            QCOMPARE(charge->TxtBankName->currentText(), QString("工商银行"));
+            // Enter in the account box moves on to OK without pressing it.
+            charge->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(charge));
+            charge->TxtBankName->setFocus();
+            QTest::keyClick(charge->TxtBankName, Qt::Key_Return);
+            QVERIFY(charge->isVisible());
+            QCOMPARE(charge->focusWidget(), static_cast<QWidget*>(charge->btnOK));
+            later([charge] { charge->btnOK->click(); });
+        });
+        prompt.expect("信息保存成功!");
+        QVERIFY(sale.save());
+        QVERIFY(pay.done());
+        QCOMPARE(listShown, 1);
+        QCOMPARE(pay.unexpected, 0);
+        QVERIFY(prompt.allAnswered());
+        const QSqlRecord h = DM->OpenSQL("select * from S_PosMain").first();
+        QCOMPARE(h.value("FUserName").toString(), QString("王师傅"));
+        QCOMPARE(h.value("FDiscount").toDouble(), 90.0);
+        QCOMPARE(h.value("FAllMoney").toDouble(), 72.0);
+        QCOMPARE(h.value("FAllMark").toInt(), 7);
+        QCOMPARE(h.value("FCardMoney").toDouble(), 50.0);
+        QCOMPARE(h.value("FCashMoney").toDouble(), 22.0);
+        QCOMPARE(h.value("FBankID").toString(), QString("002"));
+        QVERIFY(Effects::differences(DM->AdoConn()).isEmpty());
+    }
+
+    void topUpListByPeriodAndMember()
+    {
+        TestAccountSet set;
+        prepare(); // c1 topped up 50 today
+        DM->ExecSQL("INSERT INTO Bs_ClientInfo(FClientID,FClientCode,FClientName,FTypeID,FEnable) VALUES('c3','A300','王五','1',0)");
+        Charge::Result paid;
+        paid.cashMoney = "80";
+        paid.bankID = "001";
+        QVERIFY(TopUp::write("c3", 80, {}, paid));
+        DM->ExecSQL("INSERT INTO S_ClientMoney(FBillID,FBillDate,FMakeTime,FUserName,FClientID,FBankID,FAllMoney,FCashMoney,FZeroMoney)"
+                    " VALUES('CZOLD','2020-01-05','2020-01-05 09:00:00','admin','c1','001',30,30,0)");
+        DefaultTemplates::installAll(DM->AdoConn(), {"frmClientMoneyList"});
+        ScriptedPrompt prompt;
+        TfrmClientMoneyList w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.qryMain->rowCount(), 2); // this month, every member
+
+        // A typed card number narrows the list to its member; an unknown one changes nothing.
+        QTest::keyClicks(w.TxtClientCode, "ZZZ");
+        prompt.expect("会员不存在，请重新查询！");
+        w.btnQuery->click();
+        QCOMPARE(w.qryMain->rowCount(), 2);
+        w.TxtClientCode->clear();
+        QTest::keyClicks(w.TxtClientCode, "A300");
+        QTest::keyClick(w.TxtClientCode, Qt::Key_Return);
+        QCOMPARE(w.clientID(), QString("c3"));
+        QCOMPARE(w.lblClientName->text(), QString("王五"));
+        QCOMPARE(w.qryMain->rowCount(), 1);
+        QCOMPARE(w.qryMain->value(0, "FAllMoney").toDouble(), 80.0);
+
+        // The member selector (a double click in the box) picks the member instead.
+        {
+            ModalScript pick;
+            pick.then([](QWidget* m) {
+                auto* sel = qobject_cast<TSelectDialog*>(m);
+                QVERIFY(sel);
+                sel->cxQuery->setText("A100");
+                sel->btnQueryClick();
+                for (int r = 0; r < sel->rowCount(); ++r)
+                    if (sel->record(r).value("FClientID").toString() == "c1") sel->chooseRow(r);
+            });
+            QTest::mouseDClick(w.TxtClientCode, Qt::LeftButton);
+            QVERIFY(pick.done());
+        }
+        QCOMPARE(w.TxtClientCode->text(), QString("A100"));
+        w.FDate->setDate(QDate(2020, 1, 1));
+        w.btnQuery->click();
+        QCOMPARE(w.qryMain->rowCount(), 2);
+        QCOMPARE(w.qryMain->value(1, "FBillID").toString(), QString("CZOLD")); // newest first
+
+        // The printout's title names the period and the member.
+        QMap<QString, QString> title;
+        int previews = 0;
+        PrintHooks::preview() = [&](const ReportTemplate&, const ReportData& data, const QString&, QWidget*) {
+            ++previews;
+            for (const QString& k : {"开始日期", "结束日期", "会员卡号"}) title[k] = data.titleValue(k).toString();
+        };
+        w.act_PrintExecute();
+        QVERIFY(!w.pm_printview->actions().isEmpty());
+        w.pm_printview->actions().first()->trigger();
+        w.pm_printview->close();
+        PrintHooks::restoreDefaults();
+        QCOMPARE(previews, 1);
+        QCOMPARE(title.value("开始日期"), QString("2020-01-01"));
+        QCOMPARE(title.value("结束日期"), w.EDate->date().toString(Qt::ISODate));
+        QCOMPARE(title.value("会员卡号"), QString("A100"));
+
+        // An empty box is every member again.
+        w.TxtClientCode->clear();
+        w.btnQuery->click();
+        QVERIFY(w.clientID().isEmpty());
+        QCOMPARE(w.qryMain->rowCount(), 3);
+        QVERIFY(w.grab().save(out.filePath("frmClientMoneyList.png")));
+        QVERIFY(prompt.allAnswered());
     }
 };
 

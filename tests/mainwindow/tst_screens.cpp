@@ -7,9 +7,16 @@
 #include "frameworks/TfrmLogin.h"
 #include "frameworks/TfrmShow.h"
 #include "frameworks/grid/DataGrid.h"
+#include "frameworks/grid/RowSet.h"
+#include "core/BillSession.h"
+#include "frameworks/TfrmChargeMoney.h"
 #include "frontcounter/TfrmPosMain.h"
+#include "frontcounter/TfrmPosSellMain.h"
 #include "members/TfrmClientExchangeCard.h"
+#include "members/TfrmClientMoney.h"
 #include "members/TfrmClientPass.h"
+#include "members/TfrmClientTime.h"
+#include "members/TfrmSellTime.h"
 #include "printing/DefaultTemplates.h"
 #include "printing/ReportData.h"
 #include "printing/TfrmPreview.h"
@@ -133,7 +140,8 @@ private slots:
     void windowsOpenedWithArguments_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char* n : {"frmSetup", "frmLogin", "frmShow", "frmPosMain", "frmClientPass", "frmClientExchangeCard",
+        for (const char* n : {"frmSetup", "frmLogin", "frmShow", "frmPosMain", "frmPosSellMain", "frmChargeMoney",
+                              "frmClientMoney", "frmClientTime", "frmSellTime", "frmClientPass", "frmClientExchangeCard",
                               "frmReport", "frmReportSet", "frmPreview", "frmReportDesigner"})
             QTest::newRow(n) << QString::fromLatin1(n);
     }
@@ -154,10 +162,51 @@ private slots:
             delete goods;
             return data;
         };
-        if (name == QLatin1String("frmSetup")) w = std::make_unique<TfrmSetup>(m_out.filePath(QStringLiteral("system.ini")));
+        // The front desk on demo members: the one with the most visits, one with uses left.
+        const QString regular = DM->QueryValue(QStringLiteral(
+            "SELECT FClientID FROM S_PosMain WHERE FClientID<>'0' GROUP BY FClientID ORDER BY count(*) DESC, FClientID LIMIT 1"));
+        const QString counted = DM->QueryValue(QStringLiteral(
+            "SELECT MIN(B.FClientID) FROM S_TimeList A JOIN S_TimeMain B ON A.FBillID=B.FBillID"
+            " WHERE coalesce(A.FAmount,0)-coalesce(A.FUseAmount,0)>0"));
+        if (name == QLatin1String("frmPosMain")) {
+            QVERIFY(!regular.isEmpty());
+            auto* d = new TfrmPosMain;
+            d->loadMember(regular);
+            QVERIFY(d->qryMain->rowCount() > 0);
+            w.reset(d);
+        } else if (name == QLatin1String("frmPosSellMain")) {
+            auto* d = new TfrmPosSellMain;
+            QVERIFY(d->setClientID(regular));
+            // Two goods the default warehouse holds and a service.
+            const QStringList codes = {
+                DM->QueryValue(QStringLiteral("SELECT MIN(G.FGoodsCode) FROM Bs_GoodsInfo G JOIN C_StockMain S ON S.FGoodsID=G.FGoodsID"
+                                              " WHERE G.FProperty=1 AND S.FAmount>0")),
+                DM->QueryValue(QStringLiteral("SELECT MAX(G.FGoodsCode) FROM Bs_GoodsInfo G JOIN C_StockMain S ON S.FGoodsID=G.FGoodsID"
+                                              " WHERE G.FProperty=1 AND S.FAmount>0")),
+                DM->QueryValue(QStringLiteral("SELECT MIN(FGoodsCode) FROM Bs_GoodsInfo WHERE coalesce(FProperty,0)=0"))};
+            for (const QString& code : codes) QVERIFY(d->session().enterCode(d->session().lines().lineCount() - 1, QStringLiteral("商品编号"), code));
+            w.reset(d);
+        } else if (name == QLatin1String("frmChargeMoney")) {
+            auto* d = new TfrmChargeMoney;
+            d->setAmounts(180, 100);
+            w.reset(d);
+        } else if (name == QLatin1String("frmClientMoney")) {
+            auto* d = new TfrmClientMoney;
+            d->setClientID(regular);
+            w.reset(d);
+        } else if (name == QLatin1String("frmClientTime")) {
+            QVERIFY(!counted.isEmpty());
+            auto* d = new TfrmClientTime;
+            d->setClientID(counted);
+            w.reset(d);
+        } else if (name == QLatin1String("frmSellTime")) {
+            auto* d = new TfrmSellTime;
+            QVERIFY(d->setClientID(counted));
+            QVERIFY(d->session().lines().lineCount() > 0);
+            w.reset(d);
+        } else if (name == QLatin1String("frmSetup")) w = std::make_unique<TfrmSetup>(m_out.filePath(QStringLiteral("system.ini")));
         else if (name == QLatin1String("frmLogin")) w = std::make_unique<TfrmLogin>(QStringLiteral("澄序汽车美容维修管理系统"));
         else if (name == QLatin1String("frmShow")) w = std::make_unique<TfrmShow>(QStringLiteral("澄序汽车美容维修管理系统"));
-        else if (name == QLatin1String("frmPosMain")) w = std::make_unique<TfrmPosMain>();
         else if (name == QLatin1String("frmClientPass")) {
             QVERIFY(!member.isEmpty());
             auto* d = new TfrmClientPass;

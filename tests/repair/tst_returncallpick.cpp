@@ -1,8 +1,9 @@
 #include "core/DataModule.h"
-#include "database/DemoData.h"
+#include "admin/SetupCommands.h"
 #include "frameworks/billquery/TBillQueryWindow.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
+#include "frameworks/list/DateBox.h"
 #include "frameworks/list/ListTable.h"
 #include "frameworks/list/QueryFilterBar.h"
 #include "printing/DefaultTemplates.h"
@@ -78,10 +79,19 @@ private slots:
                             break;
                         }
                 QVERIFY2(at.isValid(), "repair order not listed");
-                view->scrollTo(at);
-                const QPoint centre = view->visualRect(at).center();
-                QTimer::singleShot(0, view, [view, centre] {
-                    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+                const QPersistentModelIndex cell(at);
+                QTimer::singleShot(50, view, [view, cell] {
+                    view->scrollTo(cell);
+                    const QRect r = view->visualRect(cell);
+                    // The code column may lie under the frozen columns: click what is on top.
+                    const QPoint p = view->viewport()->mapTo(view, r.center());
+                    QWidget* top = view->childAt(p);
+                    if (!top) top = view->viewport();
+                    const QPoint at = view->mapTo(top->window(), p);
+                    const QPoint local = top->mapFrom(top->window(), at);
+                    QTest::mousePress(top, Qt::LeftButton, {}, local);
+                    QTest::mouseRelease(top, Qt::LeftButton, {}, local);
+                    QTest::mouseDClick(top, Qt::LeftButton, {}, local);
                 });
                 picked = true;
             })
@@ -104,7 +114,7 @@ private slots:
         QVERIFY(picked && saved);
         QVERIFY(script.done());
         QCOMPARE(script.unexpected, 0);
-        QVERIFY2(prompt.shown.isEmpty(), qPrintable(prompt.shown.join('|')));
+        QVERIFY(prompt.shown.isEmpty());
 
         // Stored with the order's and the member's values, and listed.
         const QList<QSqlRecord> stored = DM->OpenSQL("SELECT FWXBillCode,FWXBillDate,FClientCode,FCarNum,FMobile,FUserName,FWXMYD"
@@ -136,7 +146,7 @@ private slots:
         menu->hide();
         QAction* own = nullptr;
         for (QAction* a : menu->actions())
-            if (a->text() == QLatin1String("客户回访记录")) own = a;
+            if (a->text() == QStringLiteral("客户回访记录")) own = a;
         QVERIFY(own);
         std::optional<PreparedReport> report;
         QString error;
@@ -157,7 +167,7 @@ private slots:
     void screens()
     {
         TestAccountSet set;
-        DemoData::fill(set.db(), "demo-pw");
+        SetupCommands::fillDemo(set.db(), "demo-pw");
         QDir out(QStringLiteral(QARVO_SCREENS_DIR));
         QVERIFY(out.mkpath("."));
         auto picture = [&](const ListWindowDef& def, TListEditDialog& dialog, const QString& name) {

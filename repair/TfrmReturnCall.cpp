@@ -7,22 +7,25 @@
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
-#include "repair/AftercareFilterPanel.h"
+#include "frameworks/list/DateBox.h"
+#include "frameworks/list/QueryFilterBar.h"
+#include "printing/DefaultTemplates.h"
 #include "repair/AftercareRules.h"
+#include "repair/AftercareTemplates.h"
 #include "repair/TfrmReturnCallEdit.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 QARVO_REGISTER_WINDOW(TfrmReturnCall, "frmReturnCall")
 
 namespace {
+const bool templateAdded =
+    (DefaultTemplates::add(QStringLiteral("frmReturnCall"), QStringLiteral("客户回访记录"), AftercareTemplates::returnCalls), true);
+
 QDate serverDay() { return QDate::fromString(DM->GetServerDate().left(10), Qt::ISODate); }
 } // namespace
 
@@ -61,37 +64,28 @@ ListWindowDef TfrmReturnCall::windowDef()
 
 TfrmReturnCall::TfrmReturnCall(QWidget* owner) : TListWindow(windowDef(), owner)
 {
-    auto* panel = new AftercareFilterPanel(this, DBGridEh1);
-    QGridLayout* grid = panel->layout;
-    auto line = [panel](const char* name) { return panel->line(name); };
-    auto dateBox = [panel](const char* name) { return panel->date(name); };
-    TxtClientCode = line("TxtClientCode");
-    TxtClientName = line("TxtClientName");
-    TxtCarNum = line("TxtCarNum");
-    TxtUserName = line("TxtUserName");
-    TxtFirstDate = dateBox("TxtFirstDate");
-    TxtEndDate = dateBox("TxtEndDate");
-    TxtWXFirstDate = dateBox("TxtWXFirstDate");
-    TxtWXEndDate = dateBox("TxtWXEndDate");
-    QPushButton* btnQuery = panel->btnQuery;
-    grid->addWidget(new QLabel(QStringLiteral("会员卡号"), panel), 0, 0);
-    grid->addWidget(TxtClientCode, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("车主姓名"), panel), 0, 2);
-    grid->addWidget(TxtClientName, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("车牌号"), panel), 0, 4);
-    grid->addWidget(TxtCarNum, 0, 5);
-    grid->addWidget(new QLabel(QStringLiteral("回访人"), panel), 0, 6);
-    grid->addWidget(TxtUserName, 0, 7);
-    grid->addWidget(new QLabel(QStringLiteral("回访日期段"), panel), 1, 0);
-    grid->addWidget(TxtFirstDate, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("至"), panel), 1, 2, Qt::AlignCenter);
-    grid->addWidget(TxtEndDate, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("维修日期段"), panel), 1, 4);
-    grid->addWidget(TxtWXFirstDate, 1, 5);
-    grid->addWidget(new QLabel(QStringLiteral("至"), panel), 1, 6, Qt::AlignCenter);
-    grid->addWidget(TxtWXEndDate, 1, 7);
-    grid->addWidget(btnQuery, 1, 8);
-    connect(btnQuery, &QPushButton::clicked, this, ActionGuard::slot(this, &TfrmReturnCall::query));
+    static const QList<QueryFilterDef> filters = {
+        {"TxtClientCode", "会员卡号"},
+        {"TxtClientName", "车主姓名"},
+        {"TxtCarNum", "车牌号"},
+        {"TxtUserName", "回访人"},
+        {"TxtDate", "回访日期段", QueryFilterDef::DateRange},
+        {"TxtWXDate", "维修日期段", QueryFilterDef::DateRange},
+    };
+    filterBar = new QueryFilterBar(filters, 4, this);
+    filterBar->setObjectName(QStringLiteral("filterBar"));
+    filterBar->setContentsMargins(6, 4, 6, 4);
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    box->insertWidget(box->indexOf(DBGridEh1), filterBar);
+    TxtClientCode = filterBar->textBox("TxtClientCode");
+    TxtClientName = filterBar->textBox("TxtClientName");
+    TxtCarNum = filterBar->textBox("TxtCarNum");
+    TxtUserName = filterBar->textBox("TxtUserName");
+    TxtFirstDate = filterBar->dateFrom("TxtDate");
+    TxtEndDate = filterBar->dateTo("TxtDate");
+    TxtWXFirstDate = filterBar->dateFrom("TxtWXDate");
+    TxtWXEndDate = filterBar->dateTo("TxtWXDate");
+    connect(filterBar, &QueryFilterBar::queryRequested, this, ActionGuard::slot(this, &TfrmReturnCall::query));
 
     // Deleting says so when the database refuses.
     disconnect(act_Del, &QAction::triggered, nullptr, nullptr);

@@ -9,21 +9,26 @@
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
-#include "repair/AftercareFilterPanel.h"
+#include "frameworks/list/DateBox.h"
+#include "frameworks/list/QueryFilterBar.h"
+#include "printing/DefaultTemplates.h"
 #include "repair/AftercareRules.h"
+#include "repair/AftercareTemplates.h"
 #include "repair/MemberSearch.h"
 #include "repair/TfrmSafeRegistEdit.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 QARVO_REGISTER_WINDOW(TfrmSafeRegist, "frmSafeRegist")
+
+namespace {
+const bool templateAdded =
+    (DefaultTemplates::add(QStringLiteral("frmSafeRegist"), QStringLiteral("保险登记表"), AftercareTemplates::registrations), true);
+}
 
 ListWindowDef TfrmSafeRegist::windowDef()
 {
@@ -53,35 +58,43 @@ ListWindowDef TfrmSafeRegist::windowDef()
 
 TfrmSafeRegist::TfrmSafeRegist(QWidget* owner) : TListWindow(windowDef(), owner)
 {
-    auto* panel = new AftercareFilterPanel(this, DBGridEh1);
-    QGridLayout* grid = panel->layout;
-    auto line = [panel](const char* name) { return panel->line(name); };
-    auto dateBox = [panel](const char* name) { return panel->date(name); };
-    cxClientName = line("cxClientName");
+    QueryFilterDef member{"cxClientName", "客户名称"};
+    member.enterQueries = false; // Enter picks from the member search
+    QueryFilterDef card{"TxtClientCode", "会员卡号"};
+    card.enterQueries = false; // Enter looks the member up
+    const QList<QueryFilterDef> filters = {
+        member,
+        card,
+        {"TxtCarNum", "车牌号码"},
+        {"TxtCarModel", "车    型"},
+        {"TxtCarBrand", "汽车品牌"},
+        {"TxtPhone", "电    话"},
+        {"TxtMobile", "手    机"},
+        {"TxtNSDate", "年审有效期", QueryFilterDef::Date},
+        {"TxtCCDate", "车船有效期", QueryFilterDef::Date},
+        {"TxtBXDate", "交强险有效期", QueryFilterDef::Date},
+        {"TxtBizDate", "商业险有效期", QueryFilterDef::Date},
+    };
+    filterBar = new QueryFilterBar(filters, 4, this);
+    filterBar->setObjectName(QStringLiteral("filterBar"));
+    filterBar->setContentsMargins(6, 4, 6, 4);
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    box->insertWidget(box->indexOf(DBGridEh1), filterBar);
+    cxClientName = filterBar->textBox("cxClientName");
     cxClientName->installEventFilter(this);
     MemberSearch::attach(cxClientName, [this](const QString& id) { ActionGuard::run([&] { setMember(id); }); });
-    TxtClientCode = line("TxtClientCode");
+    TxtClientCode = filterBar->textBox("TxtClientCode");
     TxtClientCode->installEventFilter(this);
-    TxtCarNum = line("TxtCarNum");
-    TxtCarModel = line("TxtCarModel");
-    TxtCarBrand = line("TxtCarBrand");
-    TxtPhone = line("TxtPhone");
-    TxtMobile = line("TxtMobile");
-    TxtNSDate = dateBox("TxtNSDate");
-    TxtCCDate = dateBox("TxtCCDate");
-    TxtBXDate = dateBox("TxtBXDate");
-    TxtBizDate = dateBox("TxtBizDate");
-    QPushButton* btnQuery = panel->btnQuery;
-    const QList<QPair<const char*, QWidget*>> cells = {
-        {"客户名称", cxClientName}, {"会员卡号", TxtClientCode}, {"车牌号码", TxtCarNum},   {"车    型", TxtCarModel},
-        {"汽车品牌", TxtCarBrand},  {"电    话", TxtPhone},      {"手    机", TxtMobile},  {"年审有效期", TxtNSDate},
-        {"车船有效期", TxtCCDate},  {"交强险有效期", TxtBXDate}, {"商业险有效期", TxtBizDate}};
-    for (int i = 0; i < cells.size(); ++i) {
-        grid->addWidget(new QLabel(QString::fromUtf8(cells.at(i).first), panel), i / 4, (i % 4) * 2);
-        grid->addWidget(cells.at(i).second, i / 4, (i % 4) * 2 + 1);
-    }
-    grid->addWidget(btnQuery, 2, 7);
-    connect(btnQuery, &QPushButton::clicked, this, ActionGuard::slot(this, &TfrmSafeRegist::query));
+    TxtCarNum = filterBar->textBox("TxtCarNum");
+    TxtCarModel = filterBar->textBox("TxtCarModel");
+    TxtCarBrand = filterBar->textBox("TxtCarBrand");
+    TxtPhone = filterBar->textBox("TxtPhone");
+    TxtMobile = filterBar->textBox("TxtMobile");
+    TxtNSDate = filterBar->date("TxtNSDate");
+    TxtCCDate = filterBar->date("TxtCCDate");
+    TxtBXDate = filterBar->date("TxtBXDate");
+    TxtBizDate = filterBar->date("TxtBizDate");
+    connect(filterBar, &QueryFilterBar::queryRequested, this, ActionGuard::slot(this, &TfrmSafeRegist::query));
 
     disconnect(act_Del, &QAction::triggered, nullptr, nullptr);
     connect(act_Del, &QAction::triggered, this, ActionGuard::slot(this, &TfrmSafeRegist::deleteCurrent));

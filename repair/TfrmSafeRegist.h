@@ -3,6 +3,7 @@
 
 class DateBox;
 class QLineEdit;
+class QueryFilterBar;
 
 // "保险登记单": insurance registrations of the members' cars, filtered by member and car.
 class TfrmSafeRegist : public TListWindow {
@@ -11,6 +12,7 @@ public:
     explicit TfrmSafeRegist(QWidget* owner = nullptr);
     static ListWindowDef windowDef();
 
+    QueryFilterBar* filterBar;
     QLineEdit* cxClientName;
     QLineEdit *TxtClientCode, *TxtCarNum, *TxtCarModel, *TxtCarBrand, *TxtPhone, *TxtMobile;
     DateBox *TxtNSDate, *TxtCCDate, *TxtBXDate, *TxtBizDate;

@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 // A spring promotion on a few goods (one of them for members only), a store-wide member
 // discount last month, spending bands for this month and a voucher kind, saved as the
 // windows save them.
@@ -20,6 +22,9 @@ void fillPromotions()
     if (goods.size() < 4) return;
     const QDate today = QDate::fromString(DM->GetServerDate(), Qt::ISODate);
     const QString handler = staff.isEmpty() ? QString() : staff.first().value(0).toString();
+    // The current ones are dated in this month, where the bill windows open.
+    const QDate monthStart(today.year(), today.month(), 1);
+    auto thisMonth = [&](int daysAgo) { return day(std::max(monthStart, today.addDays(-daysAgo))); };
 
     BillSession promo(PromotionKinds::sales());
     promo.load();
@@ -34,7 +39,7 @@ void fillPromotions()
     if (!promo.save()) return;
 
     promo.add();
-    promo.setHeader("FBillDate", day(today.addDays(-5)));
+    promo.setHeader("FBillDate", thisMonth(5));
     promo.setHeader("FUserName", handler);
     promo.setHeader("FName", QStringLiteral("换季保养用品促销"));
     promo.setHeader("FFirstDate", day(today.addDays(-3)));
@@ -66,7 +71,7 @@ void fillPromotions()
     BillSession cash(PromotionKinds::cash());
     cash.load();
     cash.add();
-    cash.setHeader("FBillDate", day(today.addDays(-20)));
+    cash.setHeader("FBillDate", thisMonth(20));
     cash.setHeader("FUserName", handler);
     cash.setHeader("FName", QStringLiteral("洗车抵用券"));
     cash.setHeader("FFirstDate", day(today.addDays(-20)));

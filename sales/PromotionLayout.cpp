@@ -42,13 +42,17 @@ BillWindowDef PromotionLayout::sales()
     d.kind = PromotionKinds::sales();
     d.size = {780, 560};
     d.header = periodHeader("促销主题：");
-    d.header << field("TxtIsAll", "全部商品", "FIsAll", BillHeaderField::Check)
-             << field("TxtDiscount", "折扣：", "FDiscount", BillHeaderField::Number) << BillHeaderField::remark(3);
-    d.grids = {{goodsColumns() << GridColumn("FType", "促销对象", 80).choice({"全部", "会员"})
-                               << GridColumn("FPrice", "原价", 52).right().editable()
-                               << GridColumn("FDiscount", "折扣率%", 61).right().editable()
-                               << GridColumn("FSalesPrice", "促销价", 55).right().editable()
-                               << GridColumn("FRemark", "备注", 184).editable()}};
+    BillHeaderField discount = field("TxtDiscount", "折扣：", "FDiscount", BillHeaderField::Number);
+    discount.displayFormat = QStringLiteral("0.##%");
+    d.header << field("TxtIsAll", "全部商品", "FIsAll", BillHeaderField::Check) << discount << BillHeaderField::remark(3);
+    LineGridDef goods;
+    goods.columns = goodsColumns() << GridColumn("FType", "促销对象", 80).choice({"全部", "会员"})
+                                   << GridColumn("FPrice", "原价", 52).right().editable()
+                                   << GridColumn("FDiscount", "折扣率%", 61).right().editable()
+                                   << GridColumn("FSalesPrice", "促销价", 55).right().editable()
+                                   << GridColumn("FRemark", "备注", 184).editable();
+    goods.codeStaysOnLine = true;
+    d.grids = {goods};
     d.actions = kActions;
     return d;
 }
@@ -103,7 +107,10 @@ BillWindowDef PromotionLayout::cash()
         grid.setCurrentSourceRow(row + 1);
         return true;
     };
-    d.grids = {{goodsColumns() << GridColumn("FRemark", "备注", 184).editable()}, amounts};
+    LineGridDef goods;
+    goods.columns = goodsColumns() << GridColumn("FRemark", "备注", 184).editable();
+    goods.codeStaysOnLine = true;
+    d.grids = {goods, amounts};
     d.actions = kActions;
     return d;
 }

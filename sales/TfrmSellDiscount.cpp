@@ -3,13 +3,20 @@
 #include "core/PromotionRules.h"
 #include "frameworks/ActionGuard.h"
 #include "frameworks/WindowRegistry.h"
+#include "printing/DefaultTemplates.h"
 #include "sales/PromotionLayout.h"
+#include "sales/PromotionTemplates.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QTableView>
 
 QARVO_REGISTER_WINDOW(TfrmSellDiscount, "frmSellDiscount")
+
+namespace {
+const bool templateAdded =
+    (DefaultTemplates::add(QStringLiteral("frmSellDiscount"), QStringLiteral("优惠折扣单"), PromotionTemplates::bands), true);
+}
 
 TfrmSellDiscount::TfrmSellDiscount(QWidget* owner) : TfrmAllBillParent(PromotionLayout::discount(), owner)
 {

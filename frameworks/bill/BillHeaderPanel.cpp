@@ -6,6 +6,7 @@
 #include "frameworks/ActionGuard.h"
 #include "frameworks/bill/TfrmAllBillParent.h"
 #include "frameworks/grid/NumberEditor.h"
+#include "printing/DisplayMask.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,10 +21,20 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+QString plainNumber(const QVariant& v) { return v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : text(v); }
+
+// A number field's text: its display format unless the box is being typed in.
+QString numberText(const BillHeaderField& f, const QVariant& v, bool typing)
+{
+    if (f.displayFormat.isEmpty() || typing || text(v).trimmed().isEmpty()) return plainNumber(v);
+    return DisplayMask::formatNumber(v.toDouble(), f.displayFormat);
+}
 
 // A lookup list as a drop-down shows it: the shown column titled with its caption.
 class CaptionedList : public QIdentityProxyModel {
@@ -187,6 +198,22 @@ QWidget* BillHeaderPanel::build(const BillHeaderField& f)
             connect(edit, &QLineEdit::editingFinished, this, [this, f] { left(f); });
         if (!f.picker.isEmpty())
             edit->installEventFilter(new EventHook(edit, QEvent::MouseButtonDblClick, [this, field = f.field] { emit pickRequested(field); }));
+        if (f.kind == BillHeaderField::Number && !f.displayFormat.isEmpty()) {
+            // Typed as a plain number, shown formatted otherwise.
+            auto show = [this, f, edit](bool typing) {
+                const bool was = m_syncing;
+                m_syncing = true;
+                edit->setText(numberText(f, m_session.header(f.field), typing && !edit->isReadOnly()));
+                m_syncing = was;
+            };
+            edit->installEventFilter(new EventHook(edit, QEvent::FocusIn, [show] { show(true); }));
+            // After the box has finished its own leaving (the typed number written).
+            edit->installEventFilter(new EventHook(edit, QEvent::FocusOut, [show, edit] {
+                QTimer::singleShot(0, edit, [show, edit] {
+                    if (!edit->hasFocus()) show(false);
+                });
+            }));
+        }
         control = edit;
         break;
     }
@@ -368,9 +395,11 @@ void BillHeaderPanel::showValues()
             break;
         }
         case BillHeaderField::Text:
-        case BillHeaderField::Number:
-            static_cast<QLineEdit*>(w)->setText(v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : text(v));
+        case BillHeaderField::Number: {
+            auto* edit = static_cast<QLineEdit*>(w);
+            edit->setText(numberText(f, v, edit->hasFocus() && m_editing));
             break;
+        }
         case BillHeaderField::Memo: static_cast<QPlainTextEdit*>(w)->setPlainText(text(v)); break;
         case BillHeaderField::Choice:
         case BillHeaderField::Values: {

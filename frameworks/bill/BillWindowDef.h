@@ -36,6 +36,7 @@ struct BillHeaderField {
     QString picker;      // selector opened by a double click while editing: "TfrmSelProvider"
     bool pickerCancelKeeps = false; // closing the selector without a choice keeps the value (else empties it)
     QStringList choices; // Choice
+    QString displayFormat; // Number: how the value shows while the box is not being typed in ("0.##%")
     QString valuesSql;   // Values: one column of distinct texts
     int span = 1;        // cells of the header grid it takes (three to a row)
     QString labelStyle;  // e.g. "color: red;"

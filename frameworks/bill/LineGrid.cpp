@@ -107,8 +107,12 @@ void LineGrid::enterPressed()
         if (!k.codeEntry.lookup.isEmpty())
             own = text(DM->lookup(k.codeEntry.lookup).lookup(set.value(row, k.codeEntry.keyField), column.field));
         if (!typed.isEmpty() && !takenOver && typed != own) {
-            if (m_session.enterCode(m_set, row, column.field, typed)) setCurrentSourceRow(set.lineCount() - 1);
-            return;
+            if (!m_session.enterCode(m_set, row, column.field, typed)) return;
+            if (!m_def.codeStaysOnLine) {
+                setCurrentSourceRow(set.lineCount() - 1);
+                return;
+            }
+            setCurrentSourceRow(row);
         }
     }
     moveToNextColumn();

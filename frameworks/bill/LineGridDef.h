@@ -16,6 +16,8 @@ struct LineGridDef {
     QString pickerField = QStringLiteral("FGoodsName"); // empty = no selector
     QString selector = QStringLiteral("TfrmSelGoods");
     QString hint = QStringLiteral("请按F7选择分录");
+    // After a code is entered: the filled line's next column instead of the new blank line.
+    bool codeStaysOnLine = false;
     // Enter on a line before the usual handling; true when it handled the key.
     std::function<bool(LineGrid&, int row, const QString& field)> onEnter;
 };

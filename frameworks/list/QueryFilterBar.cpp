@@ -26,7 +26,7 @@ QueryFilterBar::QueryFilterBar(const QList<QueryFilterDef>& filters, int perRow,
         switch (f.kind) {
         case QueryFilterDef::Text: {
             auto* e = new QLineEdit(this);
-            connect(e, &QLineEdit::returnPressed, this, &QueryFilterBar::queryRequested);
+            if (f.enterQueries) connect(e, &QLineEdit::returnPressed, this, &QueryFilterBar::queryRequested);
             m_texts.insert(f.name, e);
             w = e;
             break;
@@ -36,6 +36,12 @@ QueryFilterBar::QueryFilterBar(const QList<QueryFilterDef>& filters, int perRow,
             c->addItems(f.choices);
             m_choices.insert(f.name, c);
             w = c;
+            break;
+        }
+        case QueryFilterDef::Date: {
+            auto* d = new DateBox(this);
+            m_days.insert(f.name, d);
+            w = d;
             break;
         }
         case QueryFilterDef::DateRange: {
@@ -80,3 +86,5 @@ void QueryFilterBar::setText(const QString& name, const QString& text)
 
 DateBox* QueryFilterBar::dateFrom(const QString& name) const { return m_dates.value(name).first; }
 DateBox* QueryFilterBar::dateTo(const QString& name) const { return m_dates.value(name).second; }
+DateBox* QueryFilterBar::date(const QString& name) const { return m_days.value(name); }
+QLineEdit* QueryFilterBar::textBox(const QString& name) const { return m_texts.value(name); }

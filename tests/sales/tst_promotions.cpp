@@ -1,11 +1,24 @@
 #include "core/BillSession.h"
 #include "core/DataModule.h"
 #include "core/PromotionRules.h"
+#include "frameworks/bill/LineGrid.h"
+#include "printing/DefaultTemplates.h"
+#include "printing/ReportEngine.h"
+#include "printing/ReportPrinting.h"
 #include "sales/PromotionKinds.h"
+#include "sales/TfrmSellCash.h"
+#include "sales/TfrmSellDiscount.h"
+#include "sales/TfrmSellSales.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccountSet.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
 #include <QTest>
+#include <memory>
 
 // Promotions, discount bands and cash vouchers: the two-way price arithmetic, code entry,
 // each bill's save checks in order, the voucher's two line sets, the promotion price rule.
@@ -28,6 +41,26 @@ class TestPromotions : public QObject {
         bill.setHeader("FName", name);
         bill.setHeader("FFirstDate", today());
         bill.setHeader("FEndDate", today());
+    }
+
+    // The texts the window's own default template prints for its current bill.
+    static QStringList printed(TfrmAllBillParent& w, Database& db, const QString& templateName)
+    {
+        DefaultTemplates::reset(db, w.def().kind.windowKey);
+        w.act_Print->trigger();
+        auto* menu = w.findChild<QMenu*>("pm_printview");
+        if (!menu) return {};
+        menu->hide();
+        QStringList texts;
+        PrintHooks::preview() = [&](const ReportTemplate& tpl, const ReportData& data, const QString&, QWidget*) {
+            QString error;
+            const auto report = ReportEngine::prepare(tpl, data, &error);
+            texts = report ? report->pages.first().texts() : QStringList{"#错误 " + error};
+        };
+        for (QAction* a : menu->actions())
+            if (a->text() == templateName) a->trigger();
+        PrintHooks::restoreDefaults();
+        return texts;
     }
 
     static int count(const QString& sql, const QString& id)
@@ -295,6 +328,109 @@ private slots:
                 QCOMPARE(p->discount, c.discount.toDouble());
                 QCOMPARE(p->price, 200.0);
             }
+        }
+    }
+
+    // The header discount shows as a percentage and is typed as a plain number; a code typed
+    // in the lines fills its line and the cursor moves on along that line.
+    void promotionWindow()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        TfrmSellSales w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.act_Add->trigger();
+        QVERIFY(w.session().isEditing());
+
+        auto* discount = qobject_cast<QLineEdit*>(w.headerControl("FDiscount"));
+        QVERIFY(discount);
+        w.session().setHeader("FDiscount", 85.5);
+        w.showHeader();
+        QCOMPARE(discount->text(), QString("85.5%"));
+        discount->setFocus();
+        QTRY_COMPARE(discount->text(), QString("85.5"));
+        discount->selectAll();
+        QTest::keyClicks(discount, "90");
+        QCOMPARE(w.session().header("FDiscount").toDouble(), 90.0);
+        w.headerControl("FName")->setFocus();
+        QTRY_COMPARE(discount->text(), QString("90%"));
+
+        LineGrid* grid = w.DBGridEh1;
+        BillLineSet& lines = w.session().lines();
+        QTableView* view = grid->view();
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, 0));
+        lines.setValue(0, "FGoodsCode", "0001");
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(lines.lineCount(), 2);
+        QCOMPARE(lines.value(0, "FSalesPrice").toDouble(), 180.0);
+        QCOMPARE(grid->currentSourceRow(), 0);
+        QCOMPARE(view->currentIndex().column(), 1);
+        // An unknown code on the new line: nothing changes and the cursor stays.
+        view->setCurrentIndex(view->model()->index(1, 0));
+        lines.setValue(1, "FGoodsCode", "9999");
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(lines.lineCount(), 2);
+        QCOMPARE(grid->currentSourceRow(), 1);
+        QCOMPARE(view->currentIndex().column(), 0);
+        QVERIFY(prompt.shown.isEmpty());
+        w.act_Cancel->trigger();
+    }
+
+    // Each bill prints through its own template: theme, period and what the bill covers.
+    void billsPrintTheirOwnTemplate()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        const QString day = today();
+        auto start = [&](BillSession& b, const QString& name) {
+            b.load();
+            b.add();
+            b.setHeader("FName", name);
+            b.setHeader("FFirstDate", day);
+            b.setHeader("FEndDate", day);
+            prompt.expect("信息保存成功!");
+        };
+        BillSession promo(PromotionKinds::sales());
+        start(promo, "全场九五折");
+        promo.setHeader("FIsAll", 1);
+        promo.setHeader("FDiscount", 95.0);
+        QVERIFY(promo.save());
+        BillSession bands(PromotionKinds::discount());
+        start(bands, "满额优惠");
+        bands.lines().setValues(0, {{"FFirstMoney", 500.0}, {"FEndMoney", 999.0}, {"FDiscount", 98.0}});
+        QVERIFY(bands.save());
+        BillSession cash(PromotionKinds::cash());
+        start(cash, "洗车券");
+        cash.setHeader("FIsAll", 1);
+        cash.lines(1).setValue(0, "FMoney", 50.0);
+        cash.lines(1).ensureBlankLine();
+        cash.lines(1).setValue(1, "FMoney", 100.0);
+        QVERIFY(cash.save());
+
+        const QString period = QStringLiteral("起止日期：%1 至 %1").arg(day);
+        struct Case {
+            std::function<TfrmAllBillParent*()> open;
+            QString name;
+            QStringList texts;
+        };
+        const QList<Case> cases = {
+            {[] { return new TfrmSellSales; }, "促销单", {"促销主题：全场九五折", period, "促销商品：全部商品", "全场折扣：95%"}},
+            {[] { return new TfrmSellDiscount; }, "优惠折扣单", {"促销主题：满额优惠", period, "折扣档数：1"}},
+            {[] { return new TfrmSellCash; }, "现金抵用卷", {"抵用卷名：洗车券", period, "抵用卷金额：50 元, 100 元", "抵用商品：全部商品"}},
+        };
+        for (const Case& c : cases) {
+            std::unique_ptr<TfrmAllBillParent> w(c.open());
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            const QStringList texts = printed(*w, set.db(), c.name);
+            for (const QString& t : c.texts) QVERIFY2(texts.contains(t), qPrintable(c.name + ": " + t + " in " + texts.join('|')));
+            for (const QString& t : texts) QVERIFY2(!t.contains("#错误"), qPrintable(t));
         }
     }
 };

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QLineEdit>
@@ -156,6 +157,15 @@ private slots:
         QCOMPARE(w.DBGridEh1->currentRow(), 0);
         QCOMPARE(w.currentRoleID(), w.qryMain->value(w.DBGridEh1->gridModel()->sourceRow(0), "FRoleID").toString());
         QVERIFY(prompt.allAnswered());
+
+        // A picture of the grants of a role, for the manual.
+        w.DBGridEh1->setCurrentRow(1);
+        QVERIFY(w.qryList->rowCount() > 0);
+        w.btnSelectAll->click();
+        QVERIFY(QDir().mkpath(QARVO_SCREENS_DIR));
+        QVERIFY(w.grab().save(QDir(QARVO_SCREENS_DIR).filePath("frmRoleInfo-grants.png")));
+        prompt.expect("功能明细的授权修改尚未保存，是否放弃这些修改？", Prompt::Yes);
+        w.close();
     }
 
     void settingsTurnToTheFailingPage()

@@ -114,6 +114,10 @@ TfrmRoleInfo::TfrmRoleInfo(QWidget* owner) : TListWindow(definition(), owner)
     connect(act_Edit, &QAction::triggered, this, ActionGuard::slot(this, &TfrmRoleInfo::editRole));
     connect(act_Del, &QAction::triggered, this, ActionGuard::slot(this, &TfrmRoleInfo::deleteRole));
     connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, ActionGuard::slot(this, &TfrmRoleInfo::editRole));
+    // Runs after the list's own add (and the dialogs it opened): back to the first role.
+    connect(act_Add, &QAction::triggered, this, [this] {
+        if (!qryMain->isEmpty()) DBGridEh1->setCurrentRow(0);
+    });
 }
 
 void TfrmRoleInfo::load()

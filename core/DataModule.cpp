@@ -3,6 +3,7 @@
 #include "core/LineTable.h"
 #include "core/LookupList.h"
 #include "core/Prompt.h"
+#include "database/DecimalPlaces.h"
 #include "database/Passwords.h"
 #include "database/Procedures.h"
 #include "database/Schema.h"
@@ -105,6 +106,7 @@ void TDM::LoadCompany()
     AllowNegativeStock = !rows.isEmpty() && rows.first().value(0).toInt() != 0;
     MoneyMark = rows.isEmpty() ? QString() : text(rows.first().value(1));
     StockInitAudited = QueryValue(QStringLiteral("select count(*) from C_StockInitMain where coalesce(FAuditing,0)=1")) != QLatin1String("0");
+    DecimalPlaces::setCurrent(DecimalPlaces::load(*m_db));
 }
 
 QString TDM::NewGuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }

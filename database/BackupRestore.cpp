@@ -164,6 +164,9 @@ bool restoreSqlite(Database& db, const QString& file, QString* error)
     bool ok = false;
     try {
         Database::Transaction tx(db);
+        // The rows are loaded without the triggers (the rebuild below sets every kept value);
+        // dropping them is part of this transaction, so a failed restore keeps them.
+        Effects::installTriggers(db, {});
         for (const TableDef& t : Schema::instance().tables()) {
             const QStringList have = columnsOf(db, QStringLiteral("bak"), t.name);
             QStringList cols;
@@ -176,7 +179,7 @@ bool restoreSqlite(Database& db, const QString& file, QString* error)
         // Identity counters follow the restored rows.
         db.exec(QStringLiteral("DELETE FROM main.sqlite_sequence"));
         db.exec(QStringLiteral("INSERT INTO main.sqlite_sequence(name,seq) SELECT name,seq FROM bak.sqlite_sequence"));
-        // Loading the rows fired the triggers: the kept values are recomputed from the bills.
+        Effects::installTriggers(db);
         Effects::rebuild(db);
         bumpChangeCounters(db, oldMax);
         const QStringList problems = AccountSet::check(db);

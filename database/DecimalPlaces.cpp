@@ -9,7 +9,24 @@
 
 namespace {
 QString keyOf(const QString& table, const QString& field) { return (table + '.' + field).toLower(); }
+
+DecimalPlaces& running()
+{
+    static DecimalPlaces places;
+    return places;
 }
+int runningGeneration = 0;
+}
+
+const DecimalPlaces& DecimalPlaces::current() { return running(); }
+
+void DecimalPlaces::setCurrent(const DecimalPlaces& places)
+{
+    running() = places;
+    ++runningGeneration;
+}
+
+int DecimalPlaces::generation() { return runningGeneration; }
 
 DecimalPlaces DecimalPlaces::load(Database& db)
 {
@@ -23,8 +40,13 @@ DecimalPlaces DecimalPlaces::load(Database& db)
         d.m_money = clampDig(company.first().value(2));
     }
     for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT FTableName,FFieldName,FType FROM Sys_DigSet")))
-        if (!r.value(0).toString().isEmpty() && !r.value(1).toString().isEmpty())
-            d.m_types.insert(keyOf(r.value(0).toString(), r.value(1).toString()), r.value(2).toInt());
+        if (!r.value(0).toString().isEmpty() && !r.value(1).toString().isEmpty()) {
+            const int type = r.value(2).toInt();
+            d.m_types.insert(keyOf(r.value(0).toString(), r.value(1).toString()), type);
+            const QString field = r.value(1).toString().toLower();
+            const auto it = d.m_fieldTypes.constFind(field);
+            d.m_fieldTypes.insert(field, it == d.m_fieldTypes.constEnd() || *it == type ? type : 0);
+        }
     return d;
 }
 
@@ -68,7 +90,14 @@ int DecimalPlaces::placesOf(Type type) const
 
 int DecimalPlaces::places(const QString& table, const QString& field) const
 {
+    if (table.isEmpty()) return placesOfField(field);
     const int type = m_types.value(keyOf(table, field), 0);
+    return type >= Quantity && type <= Fixed2 ? placesOf(Type(type)) : -1;
+}
+
+int DecimalPlaces::placesOfField(const QString& field) const
+{
+    const int type = m_fieldTypes.value(field.toLower(), 0);
     return type >= Quantity && type <= Fixed2 ? placesOf(Type(type)) : -1;
 }
 

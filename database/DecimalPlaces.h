@@ -17,8 +17,16 @@ public:
     // The type a column would get by its name; 0 when none.
     static int typeByName(const QString& field);
 
-    // -1 when the column follows no setting.
+    // The places the running program shows and takes: loaded with the company values (at
+    // login and whenever the settings are saved); `generation` rises with every change.
+    static const DecimalPlaces& current();
+    static void setCurrent(const DecimalPlaces& places);
+    static int generation();
+
+    // -1 when the column follows no setting. Without a table the field name decides, when every
+    // table listing that name gives it the same type (query results, joined lists).
     int places(const QString& table, const QString& field) const;
+    int placesOfField(const QString& field) const;
     int placesOf(Type type) const;
     // Rounded half away from zero at the column's places; unchanged when it has none.
     double round(const QString& table, const QString& field, double value) const;
@@ -28,4 +36,5 @@ public:
 private:
     int m_amount = 2, m_price = 2, m_money = 2;
     QHash<QString, int> m_types; // "table.field" (lower case) -> type
+    QHash<QString, int> m_fieldTypes; // "field" (lower case) -> type; 0 when tables disagree
 };

@@ -65,7 +65,7 @@ void TMasterEditDialog::buildControls()
         case MasterField::Text:
         case MasterField::Number: {
             auto* e = new QLineEdit(box);
-            if (f.kind == MasterField::Number) NumberEditor::restrict(e, 6);
+            if (f.kind == MasterField::Number) NumberEditor::restrictColumn(e, {}, f.field);
             connect(e, &QLineEdit::textChanged, this, [this, i] { store(i); });
             w = e;
             break;
@@ -202,7 +202,7 @@ void TMasterEditDialog::store(int i)
     if (auto* e = qobject_cast<LookupCombo*>(w)) {
         v = e->key();
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (!e->text().isEmpty()) v = f.kind == MasterField::Number ? QVariant(e->text().toDouble()) : QVariant(e->text());
+        if (!e->text().isEmpty()) v = f.kind == MasterField::Number ? NumberEditor::value(e) : QVariant(e->text());
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
         if (!e->toPlainText().isEmpty()) v = e->toPlainText();
     } else if (auto* e = qobject_cast<QCheckBox*>(w)) {

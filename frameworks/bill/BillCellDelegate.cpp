@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/LookupList.h"
+#include "database/DecimalPlaces.h"
 #include "database/Schema.h"
 #include "core/BillSession.h"
 #include "frameworks/bill/LineGrid.h"
@@ -99,9 +100,9 @@ QWidget* BillCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     } else {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
-        // Quantities, prices and discounts take numbers only.
+        // Quantities, prices and discounts take numbers only, rounded to the shop's places.
         if (isNumeric(m_grid->lines().table(), column.field))
-            NumberEditor::restrict(edit, 6);
+            NumberEditor::restrictColumn(edit, m_grid->lines().table(), column.field);
         editor = edit;
     }
     m_editor = editor;
@@ -164,7 +165,7 @@ void BillCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const 
         bool ok = false;
         double v = QLocale::c().toDouble(text, &ok);
         if (!ok) v = QLocale().toDouble(text, &ok);
-        if (ok) lines.setValue(row, column.field, v);
+        if (ok) lines.setValue(row, column.field, DecimalPlaces::current().round(lines.table(), column.field, v));
         return;
     }
     lines.setValue(row, column.field, text);

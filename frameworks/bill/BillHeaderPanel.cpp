@@ -6,6 +6,7 @@
 #include "frameworks/ActionGuard.h"
 #include "frameworks/bill/TfrmAllBillParent.h"
 #include "frameworks/grid/NumberEditor.h"
+#include "database/DecimalPlaces.h"
 #include "printing/DisplayMask.h"
 
 #include <QCheckBox>
@@ -184,11 +185,10 @@ QWidget* BillHeaderPanel::build(const BillHeaderField& f)
     case BillHeaderField::Number:
     case BillHeaderField::Entry: {
         auto* edit = new QLineEdit(this);
-        if (f.kind == BillHeaderField::Number) NumberEditor::restrict(edit, 6);
-        connect(edit, &QLineEdit::textEdited, this, [this, f](const QString& t) {
+        if (f.kind == BillHeaderField::Number) NumberEditor::restrictColumn(edit, m_session.kind().headerTable, f.field);
+        connect(edit, &QLineEdit::textEdited, this, [this, f, edit](const QString& t) {
             if (f.kind == BillHeaderField::Text) write(f, t);
-            else if (f.kind == BillHeaderField::Number)
-                write(f, t.trimmed().isEmpty() ? QVariant() : QVariant(QLocale::c().toDouble(t.trimmed())));
+            else if (f.kind == BillHeaderField::Number) write(f, NumberEditor::value(edit));
         });
         if (f.kind == BillHeaderField::Entry)
             connect(edit, &QLineEdit::returnPressed, this, [this, f, edit] {

@@ -71,12 +71,13 @@ bool WriteGridsToXlsx(const QList<DataGrid*>& grids, const QString& path, QStrin
             const GridColumn& col = grid->columns().at(cols.at(x));
             worksheet_write_string(ws, 0, lxw_col_t(x), col.caption.toUtf8().constData(), title);
             lxw_format* f = nullptr;
-            if (!col.format.isEmpty()) {
-                f = numberFormats.value(col.format);
+            const QString format = model->displayFormat(cols.at(x));
+            if (!format.isEmpty()) {
+                f = numberFormats.value(format);
                 if (!f) {
                     f = workbook_add_format(wb);
-                    format_set_num_format(f, DisplayFormat::toSpreadsheet(col.format).toUtf8().constData());
-                    numberFormats.insert(col.format, f);
+                    format_set_num_format(f, DisplayFormat::toSpreadsheet(format).toUtf8().constData());
+                    numberFormats.insert(format, f);
                 }
             }
             worksheet_set_column(ws, lxw_col_t(x), lxw_col_t(x), std::max(4.0, col.width / 7.0), f);
@@ -93,7 +94,7 @@ bool WriteGridsToXlsx(const QList<DataGrid*>& grids, const QString& path, QStrin
                 if (col.checkBox)
                     worksheet_write_string(ws, row, lxw_col_t(x), v.toInt() != 0 ? "是" : "否", nullptr);
                 else if (isNumber(v))
-                    worksheet_write_number(ws, row, lxw_col_t(x), v.toDouble(), numberFormats.value(col.format));
+                    worksheet_write_number(ws, row, lxw_col_t(x), v.toDouble(), numberFormats.value(model->displayFormat(c)));
                 else
                     worksheet_write_string(ws, row, lxw_col_t(x), model->displayText(r, c).toUtf8().constData(), nullptr);
             }

@@ -1,5 +1,7 @@
 #include "frameworks/grid/DisplayFormat.h"
 
+#include "database/DecimalPlaces.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
@@ -48,7 +50,8 @@ Section parse(const QString& s)
 QString formatSection(const Section& sec, double value)
 {
     if (!sec.hasNumber) return sec.prefix + sec.suffix;
-    QString digits = QString::number(value, 'f', sec.maxDec);
+    // Half away from zero, as entries are rounded (2.675 shows 2.68).
+    QString digits = QString::number(DecimalPlaces::roundTo(value, sec.maxDec), 'f', sec.maxDec);
     QString intPart = digits.section('.', 0, 0);
     QString decPart = digits.section('.', 1);
     while (decPart.size() > sec.minDec && decPart.endsWith('0')) decPart.chop(1);
@@ -78,6 +81,47 @@ QString DisplayFormat::apply(const QString& pattern, double value)
     // A negative value that shows only zeros is shown without its sign.
     if (value < 0 && text.contains(QRegularExpression(QStringLiteral("[1-9]")))) return '-' + text;
     return text;
+}
+
+QString DisplayFormat::withPlaces(const QString& pattern, int places)
+{
+    if (places < 0) return pattern;
+    QStringList out;
+    for (QString s : pattern.split(';')) {
+        // The section's number is its first run of digit placeholders outside quotes.
+        int start = -1, end = -1;
+        QChar quote;
+        for (int i = 0; i < s.size() && end < 0; ++i) {
+            const QChar c = s.at(i);
+            if (!quote.isNull()) {
+                if (c == quote) quote = QChar();
+                if (start >= 0) end = i;
+                continue;
+            }
+            if (c == '"' || c == '\'') {
+                quote = c;
+                if (start >= 0) end = i;
+            } else if (isDigitChar(c)) {
+                if (start < 0) start = i;
+            } else if (start >= 0) {
+                end = i;
+            }
+        }
+        if (start >= 0 && end < 0) end = s.size();
+        const int dot = start < 0 ? -1 : s.indexOf('.', start);
+        if (dot >= 0 && dot < end) {
+            const bool fixed = s.mid(dot + 1, end - dot - 1).contains('0');
+            const QString decimals = places > 0 ? '.' + QString(places, fixed ? '0' : '#') : QString();
+            s = s.left(dot) + decimals + s.mid(end);
+        }
+        out << s;
+    }
+    return out.join(';');
+}
+
+QString DisplayFormat::upToPlaces(int places)
+{
+    return places > 0 ? QStringLiteral("0.") + QString(places, '#') : QStringLiteral("0");
 }
 
 QString DisplayFormat::toSpreadsheet(const QString& pattern)

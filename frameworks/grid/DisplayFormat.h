@@ -7,6 +7,11 @@
 // quoted text as they are ("%" included: rates are held in percent).
 namespace DisplayFormat {
 QString apply(const QString& pattern, double value);
+// The pattern with `places` decimals in every section that shows decimals: fixed ("0.00")
+// stay fixed, optional ("0.##") stay optional; a section of whole numbers stays whole.
+QString withPlaces(const QString& pattern, int places);
+// The format of a column that declares none but follows the decimal places: up to `places`.
+QString upToPlaces(int places);
 // The same format in spreadsheet notation, for exported cells.
 QString toSpreadsheet(const QString& pattern);
 // Whether a cell value is a number (sorted and exported as one).

@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/LookupList.h"
+#include "database/DecimalPlaces.h"
 #include "frameworks/grid/DisplayFormat.h"
 
 #include <QCollator>
@@ -45,6 +46,7 @@ void GridModel::setColumns(const QList<GridColumn>& columns)
 {
     beginResetModel();
     m_columns = columns;
+    m_formatGeneration = -1;
     m_sortColumn = -1;
     m_sortOrder = SortMarker::None;
     m_sorted = false;
@@ -107,23 +109,50 @@ bool isAscii(const QString& s)
     return true;
 }
 
-QString textOf(const GridColumn& c, const QVariant& v)
+QString textOf(const QString& format, const QVariant& v)
 {
     if (v.isNull() || !v.isValid()) return {};
-    if (!c.format.isEmpty()) {
+    if (!format.isEmpty()) {
         bool ok = isNumber(v);
         double d = ok ? v.toDouble() : v.toString().toDouble(&ok);
-        if (ok) return DisplayFormat::apply(c.format, d);
+        if (ok) return DisplayFormat::apply(format, d);
     }
     if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
+// The places a column follows: its field where the decimal-place list names it, else the
+// shop's money and quantity formats; -1 for none.
+int placesOf(const GridColumn& c)
+{
+    if (c.checkBox || c.blob) return -1;
+    const DecimalPlaces& places = DecimalPlaces::current();
+    const int byField = places.placesOfField(c.field);
+    if (byField >= 0) return byField;
+    if (c.format == fmt::money) return places.placesOf(DecimalPlaces::Amount);
+    if (c.format == fmt::quantity) return places.placesOf(DecimalPlaces::Quantity);
+    return -1;
+}
 } // namespace
+
+QString GridModel::displayFormat(int col) const
+{
+    if (col < 0 || col >= m_columns.size()) return {};
+    if (m_formatGeneration != DecimalPlaces::generation() || m_formats.size() != m_columns.size()) {
+        m_formats.resize(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const GridColumn& c = m_columns.at(i);
+            const int p = placesOf(c);
+            m_formats[i] = p < 0 ? c.format : c.format.isEmpty() ? DisplayFormat::upToPlaces(p) : DisplayFormat::withPlaces(c.format, p);
+        }
+        m_formatGeneration = DecimalPlaces::generation();
+    }
+    return m_formats.at(col);
+}
 
 QString GridModel::displayText(int row, int col) const
 {
     if (col < 0 || col >= m_columns.size()) return {};
-    return textOf(m_columns.at(col), value(row, col));
+    return textOf(displayFormat(col), value(row, col));
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const
@@ -186,7 +215,10 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         const FooterKind k = m_columns.at(section).footerKind;
         return k == FooterKind::Sum ? QStringLiteral("sum") : k == FooterKind::Count ? QStringLiteral("count") : QString();
     }
-    if (role == Qt::UserRole + 2) return m_columns.at(section).format; // display mask, for reports
+    if (role == Qt::UserRole + 2) { // display mask, for reports (grouped thousands where none is declared)
+        const QString f = displayFormat(section);
+        return m_columns.at(section).format.isEmpty() && !f.isEmpty() ? QStringLiteral("#,") + f : f;
+    }
     return {};
 }
 
@@ -410,6 +442,6 @@ QString GridModel::footerText(int col) const
     const QVariant v = footerValue(col);
     if (!v.isValid()) return {};
     const GridColumn& c = m_columns.at(col);
-    if (c.footerKind == FooterKind::Sum) return textOf(c, v);
+    if (c.footerKind == FooterKind::Sum) return textOf(displayFormat(col), v);
     return v.toString();
 }

@@ -17,7 +17,10 @@ public:
     QAbstractItemModel* sourceModel() const { return m_source; }
     void setColumns(const QList<GridColumn>& columns);
     const QList<GridColumn>& columns() const { return m_columns; }
-    GridColumn& column(int c) { return m_columns[c]; }
+    GridColumn& column(int c) { m_formatGeneration = -1; return m_columns[c]; }
+    // The format a column's numbers are shown with: the declared one with the decimal places
+    // of the running program where the column follows them (see DecimalPlaces::current()).
+    QString displayFormat(int col) const;
 
     int sourceRow(int row) const;
     int rowOfSource(int sourceRow) const;
@@ -76,6 +79,8 @@ private:
     QVector<int> m_inverse;  // source row -> grid row, when sorted
     int m_sortColumn = -1;
     SortMarker m_sortOrder = SortMarker::None;
+    mutable QVector<QString> m_formats; // displayFormat of each column, for m_formatGeneration
+    mutable int m_formatGeneration = -1;
     mutable bool m_footersDirty = true;
     mutable QVector<QVariant> m_footers;
 };

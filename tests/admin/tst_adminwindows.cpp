@@ -2,6 +2,7 @@
 #include "admin/GrantTable.h"
 #include "admin/TBackupWindow.h"
 #include "admin/TfrmPassEdit.h"
+#include "admin/TfrmRoleEdit.h"
 #include "admin/TfrmRoleInfo.h"
 #include "admin/TfrmSystemInit.h"
 #include "admin/TfrmSystemSet.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QLineEdit>
@@ -132,6 +134,38 @@ private slots:
         w.DBGridModule->setCurrentRow(1);
         QVERIFY(w.qryList->moduleID() != module);
         QVERIFY(prompt.allAnswered());
+    }
+
+    void roleListReturnsToItsFirstRowAfterAnAdd()
+    {
+        TestAccountSet set;
+        addUsers();
+        ScriptedPrompt prompt;
+        TfrmRoleInfo w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.DBGridEh1->setCurrentRow(1);
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<TfrmRoleEdit*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            qobject_cast<QLineEdit*>(dlg->control("cxRoleName"))->setText("洗车组");
+            dlg->btnSaveExit->click();
+        });
+        w.act_Add->trigger();
+        QCOMPARE(DM->QueryValue("SELECT COUNT(*) FROM Sys_RoleInfo WHERE FRoleName='洗车组'"), QString("1"));
+        QCOMPARE(w.DBGridEh1->rowCount(), 3);
+        QCOMPARE(w.DBGridEh1->currentRow(), 0);
+        QCOMPARE(w.currentRoleID(), w.qryMain->value(w.DBGridEh1->gridModel()->sourceRow(0), "FRoleID").toString());
+        QVERIFY(prompt.allAnswered());
+
+        // A picture of the grants of a role, for the manual.
+        w.DBGridEh1->setCurrentRow(1);
+        QVERIFY(w.qryList->rowCount() > 0);
+        w.btnSelectAll->click();
+        QVERIFY(QDir().mkpath(QARVO_SCREENS_DIR));
+        QVERIFY(w.grab().save(QDir(QARVO_SCREENS_DIR).filePath("frmRoleInfo-grants.png")));
+        prompt.expect("功能明细的授权修改尚未保存，是否放弃这些修改？", Prompt::Yes);
+        w.close();
     }
 
     void settingsTurnToTheFailingPage()

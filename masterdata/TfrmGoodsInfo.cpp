@@ -35,6 +35,7 @@ const ListWindowDef& TfrmGoodsInfo::definition()
         d.codeField = QStringLiteral("FGoodsCode");
         d.moduleCode = QStringLiteral("Base005");
         d.sql = QStringLiteral("Select * From Bs_GoodsInfo Where 1=1");
+        d.pageRows = 200;
         d.columns = {GridColumn("FGoodsCode", "商品编号", 80).footer("当前记录数:"),
                      GridColumn("FGoodsName", "中文品名", 180).countFooter(),
                      GridColumn("FEnglishName", "英文品名", 100),
@@ -117,12 +118,7 @@ TfrmGoodsInfo::TfrmGoodsInfo(QWidget* owner) : TMasterListWindow(definition(), d
     });
 }
 
-void TfrmGoodsInfo::open(const QString& sql, const QVariantList& params)
-{
-    qryMain->close();
-    qryMain->setSql(sql, params);
-    qryMain->open();
-}
+void TfrmGoodsInfo::open(const QString& sql, const QVariantList& params) { openQuery(sql, params); }
 
 void TfrmGoodsInfo::load()
 {

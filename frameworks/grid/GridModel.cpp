@@ -200,8 +200,18 @@ void GridModel::fetchMore(const QModelIndex& parent)
     if (!parent.isValid() && m_source) m_source->fetchMore({});
 }
 
+void GridModel::setPagedSource(PagedSource paged)
+{
+    m_paged = std::move(paged);
+    invalidateFooters();
+}
+
 void GridModel::fetchAll()
 {
+    if (m_paged.fetchAll) {
+        m_paged.fetchAll();
+        return;
+    }
     while (m_source && m_source->canFetchMore({})) m_source->fetchMore({});
 }
 
@@ -212,6 +222,15 @@ bool GridModel::sortBy(int col, SortMarker order)
     if (!m_source || col < 0 || col >= m_columns.size()) return false;
     const QString key = m_columns.at(col).sortField();
     if (key.isEmpty() || sourceColumnOf(key) < 0) return false;
+    if (m_paged.sort) {
+        // The owner reads the rows again in the database's order; the marker is kept here.
+        m_sortColumn = order == SortMarker::None ? -1 : col;
+        m_sortOrder = order;
+        if (m_paged.sort(order == SortMarker::None ? QString() : key, order)) return true;
+        m_sortColumn = -1;
+        m_sortOrder = SortMarker::None;
+        return false;
+    }
     fetchAll();
     beginResetModel();
     m_sortColumn = order == SortMarker::None ? -1 : col;
@@ -225,7 +244,7 @@ void GridModel::applySort()
 {
     const int n = m_source ? m_source->rowCount() : 0;
     const int keyCol = m_sortColumn < 0 ? -1 : sourceColumnOf(m_columns.at(m_sortColumn).sortField());
-    if (m_sortOrder == SortMarker::None || keyCol < 0) {
+    if (m_sortOrder == SortMarker::None || keyCol < 0 || m_paged.sort) {
         m_sorted = false;
         m_map.clear();
         m_inverse.clear();
@@ -375,6 +394,15 @@ void GridModel::invalidateFooters()
 QVariant GridModel::footerValue(int col) const
 {
     if (col < 0 || col >= m_columns.size()) return {};
+    if (m_footersDirty && m_paged.footer) {
+        m_footers = QVector<QVariant>(m_columns.size());
+        for (int c = 0; c < m_columns.size(); ++c) {
+            const GridColumn& column = m_columns.at(c);
+            if (column.footerKind == FooterKind::Text) m_footers[c] = column.footerText;
+            else if (column.footerKind != FooterKind::None) m_footers[c] = m_paged.footer(column);
+        }
+        m_footersDirty = false;
+    }
     if (m_footersDirty) {
         const_cast<GridModel*>(this)->fetchAll();
         m_footers = QVector<QVariant>(m_columns.size());

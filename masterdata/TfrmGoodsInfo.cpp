@@ -125,7 +125,8 @@ void TfrmGoodsInfo::load()
     ApplyToolbarRights(toolbarActions(), DM->CurRoleID, def().moduleCode);
     const GoodsRules::Filter f = GoodsRules::byCategory(def().sql, {}, false);
     open(f.sql, f.params);
-    for (const char* list : {"qryUnit", "qryColour", "qryProvider"}) DM->reopenLookup(QString::fromLatin1(list));
+    // The lists the columns show, read again only when their tables changed.
+    for (const char* list : {"qryUnit", "qryColour", "qryProvider"}) DM->refreshLookup(QString::fromLatin1(list));
     m_loading = true;
     tv1->reload();
     m_loading = false;

@@ -1,4 +1,5 @@
 #include "frameworks/grid/GridModel.h"
+#include "frameworks/grid/PagedSource.h"
 
 #include "core/DataModule.h"
 #include "core/LookupList.h"
@@ -200,16 +201,10 @@ void GridModel::fetchMore(const QModelIndex& parent)
     if (!parent.isValid() && m_source) m_source->fetchMore({});
 }
 
-void GridModel::setPagedSource(PagedSource paged)
-{
-    m_paged = std::move(paged);
-    invalidateFooters();
-}
-
 void GridModel::fetchAll()
 {
-    if (m_paged.fetchAll) {
-        m_paged.fetchAll();
+    if (PagedSource* paged = PagedSource::of(m_source)) {
+        paged->fetchAll();
         return;
     }
     while (m_source && m_source->canFetchMore({})) m_source->fetchMore({});
@@ -222,11 +217,11 @@ bool GridModel::sortBy(int col, SortMarker order)
     if (!m_source || col < 0 || col >= m_columns.size()) return false;
     const QString key = m_columns.at(col).sortField();
     if (key.isEmpty() || sourceColumnOf(key) < 0) return false;
-    if (m_paged.sort) {
+    if (PagedSource* paged = PagedSource::of(m_source)) {
         // The owner reads the rows again in the database's order; the marker is kept here.
         m_sortColumn = order == SortMarker::None ? -1 : col;
         m_sortOrder = order;
-        if (m_paged.sort(order == SortMarker::None ? QString() : key, order)) return true;
+        if (paged->sort(order == SortMarker::None ? QString() : key, order)) return true;
         m_sortColumn = -1;
         m_sortOrder = SortMarker::None;
         return false;
@@ -244,7 +239,7 @@ void GridModel::applySort()
 {
     const int n = m_source ? m_source->rowCount() : 0;
     const int keyCol = m_sortColumn < 0 ? -1 : sourceColumnOf(m_columns.at(m_sortColumn).sortField());
-    if (m_sortOrder == SortMarker::None || keyCol < 0 || m_paged.sort) {
+    if (m_sortOrder == SortMarker::None || keyCol < 0 || PagedSource::of(m_source)) {
         m_sorted = false;
         m_map.clear();
         m_inverse.clear();
@@ -394,12 +389,13 @@ void GridModel::invalidateFooters()
 QVariant GridModel::footerValue(int col) const
 {
     if (col < 0 || col >= m_columns.size()) return {};
-    if (m_footersDirty && m_paged.footer) {
+    PagedSource* paged = m_footersDirty ? PagedSource::of(m_source) : nullptr;
+    if (paged) {
         m_footers = QVector<QVariant>(m_columns.size());
         for (int c = 0; c < m_columns.size(); ++c) {
             const GridColumn& column = m_columns.at(c);
             if (column.footerKind == FooterKind::Text) m_footers[c] = column.footerText;
-            else if (column.footerKind != FooterKind::None) m_footers[c] = m_paged.footer(column);
+            else if (column.footerKind != FooterKind::None) m_footers[c] = paged->footer(column);
         }
         m_footersDirty = false;
     }

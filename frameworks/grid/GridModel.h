@@ -4,7 +4,6 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QVector>
-#include <functional>
 
 // The grid's view of a source model: one column per declared GridColumn (fields found by
 // name, lookups resolved through the data module's lookup lists, computed values), rows in
@@ -40,19 +39,6 @@ public:
 
     void fetchAll();
 
-    // A source its owner reads a page at a time: the owner reads the remaining rows, sorts
-    // in the database and gives the Count and Sum footers over every row, so that the model
-    // neither reads everything nor sorts in memory.
-    struct PagedSource {
-        std::function<void()> fetchAll;
-        std::function<bool(const QString& field, SortMarker order)> sort; // empty field: the query's own order
-        std::function<QVariant(const GridColumn& column)> footer;
-    };
-    void setPagedSource(PagedSource paged);
-    // The footers are worked out again when next shown.
-    void invalidateFooters();
-    bool isPaged() const { return bool(m_paged.sort); }
-
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -70,6 +56,7 @@ private:
     int sourceColumnOf(const QString& field) const;
     void applySort();
     void rebuildInverse();
+    void invalidateFooters();
 
     void onAboutToBeReset();
     void onReset();
@@ -91,5 +78,4 @@ private:
     SortMarker m_sortOrder = SortMarker::None;
     mutable bool m_footersDirty = true;
     mutable QVector<QVariant> m_footers;
-    PagedSource m_paged;
 };

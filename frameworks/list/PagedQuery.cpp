@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -29,15 +30,10 @@ QString unordered(const QString& sql)
 }
 } // namespace
 
-PagedQuery::PagedQuery(RowSet& rows, DataGrid& grid, int pageRows, const QStringList& orderKey, QObject* parent)
-    : QObject(parent), m_rows(rows), m_grid(grid), m_pageRows(pageRows), m_orderKey(orderKey)
+PagedQuery::PagedQuery(RowSet& rows, DataGrid& grid, int pageRows, const QStringList& orderKey)
+    : PagedSource(&rows), m_rows(rows), m_grid(grid), m_pageRows(pageRows), m_orderKey(orderKey)
 {
     for (const QString& k : m_orderKey) Q_ASSERT(isName(k));
-    GridModel::PagedSource paged;
-    paged.fetchAll = [this] { fetchAll(); };
-    paged.sort = [this](const QString& field, SortMarker order) { return sort(field, order == SortMarker::Descending); };
-    paged.footer = [this](const GridColumn& c) { return footer(c.field, c.footerKind == FooterKind::Count); };
-    m_grid.gridModel()->setPagedSource(std::move(paged));
     // The next page when the last row comes into view.
     QScrollBar* bar = m_grid.view()->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
@@ -119,9 +115,7 @@ bool PagedQuery::fetchMore()
     // Cursor and scroll position stay where they were.
     const int current = m_grid.currentSourceRow();
     const int scrolled = m_grid.view()->verticalScrollBar()->value();
-    const bool footersRead = m_footersRead;
-    m_rows.setRows(m_rows.fieldNames(), std::move(rows));
-    m_footersRead = footersRead; // the query did not change: the footers hold
+    m_rows.setRows(m_rows.fieldNames(), std::move(rows)); // the query is the same: its footers hold
     if (current >= 0) m_grid.setCurrentSourceRow(current);
     m_grid.view()->verticalScrollBar()->setValue(scrolled);
     return true;
@@ -133,17 +127,16 @@ void PagedQuery::fetchAll()
     }
 }
 
-bool PagedQuery::sort(const QString& field, bool descending)
+bool PagedQuery::sort(const QString& field, SortMarker order)
 {
+    const bool descending = order == SortMarker::Descending;
     if (!field.isEmpty() && (!isName(field) || m_rows.fieldIndex(field) < 0)) return false;
     m_sortField = field;
     m_descending = !field.isEmpty() && descending;
     if (m_base.isEmpty()) return true;
     const int current = m_grid.currentSourceRow();
     const QVariant key = current >= 0 ? m_rows.value(current, m_rows.keyField()) : QVariant();
-    const bool footersRead = m_footersRead;
     readFirst();
-    m_footersRead = footersRead; // the same rows in another order
     // The cursor stays on its row when that row is on the first page.
     if (key.isValid() && !key.isNull()) {
         const int col = m_rows.fieldIndex(m_rows.keyField());
@@ -161,11 +154,14 @@ void PagedQuery::changed()
     m_footersRead = false;
     m_footers.clear();
     m_sums.clear();
-    m_grid.gridModel()->invalidateFooters();
+    // The grid works its footers out again on any change of the rows.
+    if (m_rows.rowCount() > 0) emit m_rows.dataChanged(m_rows.index(0, 0), m_rows.index(0, 0));
 }
 
-QVariant PagedQuery::footer(const QString& field, bool count)
+QVariant PagedQuery::footer(const GridColumn& column)
 {
+    const QString& field = column.field;
+    const bool count = column.footerKind == FooterKind::Count;
     if (m_base.isEmpty()) return count ? QVariant(0) : QVariant();
     if (!m_footersRead) {
         m_footersRead = true;

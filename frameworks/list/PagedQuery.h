@@ -1,8 +1,7 @@
 #pragma once
 #include "database/Database.h"
+#include "frameworks/grid/PagedSource.h"
 
-#include <QObject>
-#include <QSet>
 #include <QStringList>
 
 class DataGrid;
@@ -12,10 +11,11 @@ class RowSet;
 // when the grid's last row scrolls into view, every remaining one when asked (export, print,
 // select all). A title click orders the query in the database and reads its first page
 // again; the Count and Sum footers come from one aggregate over the whole query. The order
-// ends with `orderKey` (unique together) so that pages neither overlap nor leave gaps.
-class PagedQuery : public QObject {
+// ends with `orderKey` (unique together) so that pages neither overlap nor leave gaps. It lives
+// as a child of the rows, where the grid finds it.
+class PagedQuery : public PagedSource {
 public:
-    PagedQuery(RowSet& rows, DataGrid& grid, int pageRows, const QStringList& orderKey, QObject* parent = nullptr);
+    PagedQuery(RowSet& rows, DataGrid& grid, int pageRows, const QStringList& orderKey);
 
     // Runs `sql` (its own trailing ORDER BY gives way to the paged order) and reads the first page.
     void open(const QString& sql, const Params& params = {});
@@ -23,7 +23,7 @@ public:
     void reopen();
     // The next page; false when nothing more was read.
     bool fetchMore();
-    void fetchAll();
+    void fetchAll() override;
     bool more() const { return m_more; }
     // Rows were added, edited or deleted in the window: footers are read again.
     void changed();
@@ -34,11 +34,11 @@ public:
     QString pageSql(int offset) const;
     QString footerSql(const QStringList& sums) const;
 
+    bool sort(const QString& field, SortMarker order) override;
+    QVariant footer(const GridColumn& column) override;
+
 private:
     void readFirst();
-    bool sort(const QString& field, bool descending);
-    QVariant footer(const QString& field, bool count);
-    QString keyOf(const QVariantList& row) const;
 
     RowSet& m_rows;
     DataGrid& m_grid;

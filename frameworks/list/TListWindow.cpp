@@ -39,7 +39,7 @@ TListWindow::TListWindow(const ListWindowDef& def, QWidget* owner)
             if (!def.codeField.isEmpty()) order << def.codeField;
             order << def.keyField;
         }
-        m_paging = new PagedQuery(*qryMain, *DBGridEh1, def.pageRows, order, this);
+        m_paging = new PagedQuery(*qryMain, *DBGridEh1, def.pageRows, order);
         m_table.setPaging(m_paging);
         // A deleted row was one the pages had read.
         connect(qryMain, &QAbstractItemModel::rowsRemoved, this, [this] {

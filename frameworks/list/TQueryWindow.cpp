@@ -44,7 +44,7 @@ TQueryWindow::TQueryWindow(const QueryWindowDef& def, QWidget* owner) : TfrmAllF
 
     pm_printview = new QMenu(this);
     pm_printview->setObjectName(QStringLiteral("pm_printview"));
-    if (def.pageRows > 0) m_paging = new PagedQuery(*qryMain, *DBGridEh1, def.pageRows, def.orderKey, this);
+    if (def.pageRows > 0) m_paging = new PagedQuery(*qryMain, *DBGridEh1, def.pageRows, def.orderKey);
     for (const QString& name : def.actions)
         if (QAction* a = action(name)) a->setVisible(true);
     connect(act_Refresh, &QAction::triggered, this, ActionGuard::slot(this, &TQueryWindow::act_RefreshExecute));

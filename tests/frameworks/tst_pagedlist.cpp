@@ -87,6 +87,7 @@ private slots:
         def.columns = columns();
         def.pageRows = kPage;
         TListWindow w(def);
+        w.resize(600, 180); // fewer rows shown than a page holds: the list scrolls
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         RowSet& rows = *w.qryMain;
@@ -133,6 +134,7 @@ private slots:
         TestAccountSet set;
         goods();
         GoodsQuery w;
+        w.resize(600, 180);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         // The paged order replaces the query's own trailing ORDER BY.

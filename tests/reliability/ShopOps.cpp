@@ -156,7 +156,9 @@ bool countUse(const QString& client, QRandomGenerator& rng)
     BillSession bill(CountCardKinds::use());
     bill.load();
     if (!CountCardKinds::startUse(bill, client)) return false;
+    // One or two uses of the oldest card; the other cards are left alone.
     bill.lines().setValue(0, "FAmount", 1 + rng.bounded(2));
+    for (int r = 1; r < bill.lines().lineCount(); ++r) bill.lines().setValue(r, "FSelect", 0);
     if (bill.save()) return true;
     bill.cancel();
     return false;

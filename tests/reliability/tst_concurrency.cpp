@@ -49,12 +49,13 @@ private slots:
             QVERIFY(w->waitForFinished(seconds * 1000 + 120000));
             QCOMPARE(w->exitCode(), 0);
             const QStringList out = QString::fromUtf8(w->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-            QVERIFY2(!out.isEmpty(), qPrintable(QString::fromLocal8Bit(w->readAllStandardError())));
+            const QString err = QString::fromUtf8(w->readAllStandardError());
+            QVERIFY2(!out.isEmpty(), qPrintable(err));
             const QStringList figures = out.first().split(' ');
             attempts += figures.value(0).toInt();
             saves += figures.value(1).toInt();
             failures += out.mid(1);
-            for (const QString& line : QString::fromUtf8(w->readAllStandardError()).split('\n', Qt::SkipEmptyParts)) {
+            for (const QString& line : err.split('\n', Qt::SkipEmptyParts)) {
                 const QStringList f = line.split('\t');
                 if (f.size() == 3 && f.first() == "shown") shown[f.at(2)] += f.at(1).toInt();
             }

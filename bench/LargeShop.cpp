@@ -21,7 +21,7 @@ namespace LargeShop {
 namespace {
 
 // Raise when the generated rows change, so that cached files are made again.
-constexpr int kGeneratorVersion = 1;
+constexpr int kGeneratorVersion = 2;
 constexpr int kDays = 5 * 365;
 constexpr int kProviders = 20;
 constexpr int kWholesaleMembers = 1000; // wholesale sales and receipts go to the first members
@@ -151,8 +151,8 @@ QVariantList jobHeader(const Ctx& c, int bill)
 
 // The bill kinds of the shop, oldest dependencies first (returns quote purchases, payments
 // pay them, settlements quote repair orders). A new kind is one more entry here: its header,
-// its line sets, and the master rows it needs in writeMasters() — e.g. front-counter sales
-// (S_PosMain/S_PosList), top-ups, count cards, promotions, vouchers, return calls and events.
+// its line sets, and the master rows it needs in writeMasters() — e.g. top-ups, count cards,
+// promotions, vouchers, return calls and events.
 QList<KindGen> kinds()
 {
     QList<KindGen> k;
@@ -207,6 +207,19 @@ QList<KindGen> kinds()
                        const QString sell = billID("XS", b + kWholesaleMembers * (l - 1));
                        return QVariantList{billID("SK", b), l, "批发销售", sell, sell, 400.0, 400.0, 400.0, 400.0};
                    }, "FRealMoney"}}};
+    // Front-counter sales of five goods or services paid in cash; every 40th to member c1 (the
+    // regular with hundreds of visits), the rest spread over the members.
+    k << KindGen{"前台销售", "S_PosMain", "LS", 20000,
+                 {"FClientID", "FStockID", "FDiscount", "FCardMoney", "FCashMoney", "FZeroMoney", "FPayMoney", "FBankID",
+                  "FMoneyMark", "FAllMark", "FUserName"},
+                 [](const Ctx& c, int b) {
+                     return QVariantList{b % 40 ? memberID(b * 13 % c.o.members + 1) : memberID(1), "s1", 100.0, 0.0, 150.0, 0.0,
+                                         150.0, "bk1", 10, 15, "收银员"};
+                 },
+                 {{"S_PosList", kGoodsLine + QStringList{"FCostPrice"}, 5, [](const Ctx& c, int b, int l) {
+                       const int g = l == 5 ? c.service(qint64(b) * 3) : c.stockGoods(qint64(b) * 5 + l * 23);
+                       return goodsLine(billID("LS", b), l, g, 1, 30) + QVariantList{10.0};
+                   }}}};
     // Opening stock of every goods on the first day.
     k << KindGen{"期初库存", "C_StockInitMain", "QC", 20, {"FAuditing"}, [](const Ctx&, int) { return QVariantList{1}; },
                  {{"C_StockInitList", kStockLine + QStringList{"FStockID", "FAuditing"}, 1000, [](const Ctx& c, int b, int l) {

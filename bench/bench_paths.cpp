@@ -1,15 +1,18 @@
 // Every interactive path on the large shop, one table per backend: start to the login dialog,
 // login to the main window, opening each registered window, code entry, the goods selector's
 // search, member lookups by card number, name and plate, and saving a purchase, a sale and a
-// repair order beside its raw floor (the same rows by plain bound INSERTs in one transaction,
-// measured in the same run).
+// repair order and a front-counter sale beside its raw floor (the same rows by plain bound
+// INSERTs in one transaction, measured in the same run).
 //
-//   bench_paths [LargeShop options] [--windows N]   (N opens per window, default 3)
+//   bench_paths [LargeShop options] [--windows N] [--only TEXT]
+//     N opens per window (default 3); --only times only the windows whose class name holds TEXT
+//     (and start and login), for a quick look at a few.
 //
 // Targets: an interactive step ≤ 100 ms p95, a window ≤ 200 ms p95, a save ≤ 3× its floor.
 #include "bench/LargeShop.h"
 #include "core/BillKind.h"
 #include "core/BillSession.h"
+#include "core/ChargeRules.h"
 #include "core/DataModule.h"
 #include "core/LookupList.h"
 #include "frameworks/TfrmLogin.h"
@@ -18,6 +21,7 @@
 #include "masterdata/selection/TfrmSelClient.h"
 #include "masterdata/selection/TfrmSelGoods.h"
 #include "purchasing/PurchaseKinds.h"
+#include "frontcounter/PosKinds.h"
 #include "repair/RepairKinds.h"
 #include "sales/SalesKinds.h"
 
@@ -60,6 +64,17 @@ void record(const QString& path, const QList<double>& ms, double target)
 }
 
 void settle() { QApplication::processEvents(); }
+
+// The counter's payment dialog as it proposes: card up to the balance, the rest in cash.
+class ProposedCharge : public ChargeService {
+public:
+    std::optional<Charge::Result> collect(double due, double balance) override
+    {
+        Charge::State s = Charge::open(due, balance);
+        if (Charge::check(s)) return std::nullopt;
+        return Charge::result(s);
+    }
+};
 
 // Writes the rows of stored bill `id` again under a fresh key by plain bound INSERTs in one
 // transaction: the floor a save of the same bill cannot go below.
@@ -145,8 +160,11 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const Options o = Options::parse(argc, argv);
     int windowRuns = 3;
-    for (int i = 1; i + 1 < argc; ++i)
+    QString only;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (QString(argv[i]) == "--windows") windowRuns = std::max(1, QString(argv[i + 1]).toInt());
+        if (QString(argv[i]) == "--only") only = argv[i + 1];
+    }
     QTemporaryDir dir;
     const ConnectionSettings settings = prepare(o, dir);
     g_backend = o.postgres() ? "PostgreSQL" : "SQLite";
@@ -178,6 +196,7 @@ int main(int argc, char* argv[])
     owner.Timer1()->stop();
     settle();
     for (const WindowEntry& e : WindowRegistry::all()) {
+        if (!only.isEmpty() && !e.className.contains(only, Qt::CaseInsensitive)) continue;
         QList<double> ms;
         try {
             ms = timeIt(windowRuns, [&](int) {
@@ -193,6 +212,11 @@ int main(int argc, char* argv[])
             continue;
         }
         record("open " + e.className, ms, 200);
+    }
+    if (!only.isEmpty()) {
+        print();
+        closeDataModule();
+        return 0;
     }
 
     {
@@ -258,6 +282,16 @@ int main(int argc, char* argv[])
         bill.enterCode(2, 0, "FChargeCode", "F001");
         bill.lines(2).setValue(0, "FAllMoney", 30.0);
     });
+    {
+        ProposedCharge charge;
+        ChargeService::install(&charge);
+        saves("save 10-line front-counter sale", PosKinds::sale(), 20, [&](BillSession& bill, int run) {
+            bill.setHeader("FClientID", memberID(run * 11 % o.members + 2));
+            goodsLines(bill, 0, 10, run + 300, false);
+            PosKinds::updateTotals(bill);
+        });
+        ChargeService::install(nullptr);
+    }
     print();
     closeDataModule();
     return 0;

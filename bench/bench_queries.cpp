@@ -1,12 +1,11 @@
-// The sales bill query on a large shop: this month holds 10 000 sales bills (front-counter
-// sales, wholesale sales and returns, 5 lines each) over earlier months of the same and a
-// purchase history. Times opening "销售单据查询" on the month and moving the cursor through
-// 100 bills with their lines following (p50, p95).
+// The sales bill query on the large shop (bench/LargeShop.h) with a busy season added: this
+// month holds 10 000 more sales bills (front-counter sales, wholesale sales and returns,
+// 5 lines each), and so do the months before. Times opening "销售单据查询" on the month and
+// moving the cursor through 100 bills with their lines following (p50, p95).
 //
-//   bench_queries [--pg "host=… dbname=…"] [--bills N] [--months N] [--goods N] [--lines N]
+//   bench_queries [LargeShop options] [--bills N] [--months N]
 //
-// With --pg the named database is emptied and filled. QARVO_BENCH_PLAN=1 also prints the
-// header statement's plan. Figures only; no pass or fail.
+// QARVO_BENCH_PLAN=1 also prints the header statement's plan. Figures only; no pass or fail.
 #include "bench/LargeShop.h"
 #include "billqueries/BillQueries.h"
 #include "billqueries/TfrmSellBillSearch.h"
@@ -17,7 +16,10 @@
 #include "frameworks/grid/RowSet.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <cstdio>
 
 namespace {
 // `bills` sales bills in each of the last `months` months and in this month up to today.
@@ -68,19 +70,17 @@ void generateSales(Database& db, int bills, int months, int goods)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QString pg;
-    int bills = 10000, months = 3, goods = 20000, lines = 200000;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    const LargeShop::Options o = LargeShop::Options::parse(argc, argv);
+    const QString pg = o.pg;
+    const int goods = o.goods;
+    int bills = 10000, months = 3;
+    for (int i = 1; i + 1 < argc; ++i) {
         const QString a = argv[i];
-        if (a == "--pg") pg = argv[i + 1];
-        else if (a == "--bills") bills = QString(argv[i + 1]).toInt();
+        if (a == "--bills") bills = QString(argv[i + 1]).toInt();
         else if (a == "--months") months = QString(argv[i + 1]).toInt();
-        else if (a == "--goods") goods = QString(argv[i + 1]).toInt();
-        else if (a == "--lines") lines = QString(argv[i + 1]).toInt();
     }
     QTemporaryDir dir;
-    const ConnectionSettings settings = pg.isEmpty() ? ConnectionSettings::sqlite(dir.filePath("bench.db"))
-                                                     : ConnectionSettings::fromConninfo(pg);
+    const ConnectionSettings settings = LargeShop::prepare(o, dir);
     {
         Database db(settings);
         QString error;
@@ -88,9 +88,6 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        if (!pg.isEmpty()) db.exec("DROP SCHEMA public CASCADE; CREATE SCHEMA public");
-        AccountSet::createOrUpgrade(db, "pw");
-        LargeShop::generate(db, goods, lines, 365, 0);
         generateSales(db, bills, months, goods);
         if (!pg.isEmpty()) db.exec("ANALYZE");
     }

@@ -22,6 +22,8 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QElapsedTimer>
+#include <cstdio>
 #include <QTemporaryDir>
 #include <memory>
 

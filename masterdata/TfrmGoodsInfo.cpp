@@ -35,6 +35,7 @@ const ListWindowDef& TfrmGoodsInfo::definition()
         d.codeField = QStringLiteral("FGoodsCode");
         d.moduleCode = QStringLiteral("Base005");
         d.sql = QStringLiteral("Select * From Bs_GoodsInfo Where 1=1");
+        d.pageRows = 200;
         d.columns = {GridColumn("FGoodsCode", "商品编号", 80).footer("当前记录数:"),
                      GridColumn("FGoodsName", "中文品名", 180).countFooter(),
                      GridColumn("FEnglishName", "英文品名", 100),
@@ -117,19 +118,15 @@ TfrmGoodsInfo::TfrmGoodsInfo(QWidget* owner) : TMasterListWindow(definition(), d
     });
 }
 
-void TfrmGoodsInfo::open(const QString& sql, const QVariantList& params)
-{
-    qryMain->close();
-    qryMain->setSql(sql, params);
-    qryMain->open();
-}
+void TfrmGoodsInfo::open(const QString& sql, const QVariantList& params) { openQuery(sql, params); }
 
 void TfrmGoodsInfo::load()
 {
     ApplyToolbarRights(toolbarActions(), DM->CurRoleID, def().moduleCode);
     const GoodsRules::Filter f = GoodsRules::byCategory(def().sql, {}, false);
     open(f.sql, f.params);
-    for (const char* list : {"qryUnit", "qryColour", "qryProvider"}) DM->reopenLookup(QString::fromLatin1(list));
+    // The lists the columns show, read again only when their tables changed.
+    for (const char* list : {"qryUnit", "qryColour", "qryProvider"}) DM->refreshLookup(QString::fromLatin1(list));
     m_loading = true;
     tv1->reload();
     m_loading = false;

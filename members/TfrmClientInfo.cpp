@@ -5,6 +5,7 @@
 #include "core/DataModule.h"
 #include "core/Prompt.h"
 #include "frameworks/CategoryTree.h"
+#include "frameworks/ToolbarRights.h"
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
@@ -84,6 +85,7 @@ const ListWindowDef& TfrmClientInfo::definition()
                      GridColumn("FClientName", "介绍人", 70).lookupIn("qryClientInfo", "FInClientID"),
                      GridColumn("FEnable", "禁用", 40).check()};
         d.lookupToReopen = QStringLiteral("qryClientInfo");
+        d.pageRows = 200;
         d.actions = {"act_Add", "act_Edit", "act_Del", "act_Refresh", "act_Export", "act_Expand", "act_Print"};
         d.createDialog = [](QWidget* owner) -> TListEditDialog* {
             auto* list = qobject_cast<TfrmClientInfo*>(owner);
@@ -189,8 +191,8 @@ void TfrmClientInfo::load()
     ClientKindCommands::install(tv1, this);
     Params params;
     const QString where = searchConditions(params);
-    qryMain->setSql(m_base + where + kOrder, params);
-    TListWindow::load();
+    if (!def().moduleCode.isEmpty()) ApplyToolbarRights(toolbarActions(), DM->CurRoleID, def().moduleCode);
+    openQuery(m_base + where + kOrder, params);
 }
 
 QString TfrmClientInfo::enabledOnly() const
@@ -200,8 +202,7 @@ QString TfrmClientInfo::enabledOnly() const
 
 void TfrmClientInfo::open(const QString& conditions, const Params& params)
 {
-    qryMain->setSql(m_base + conditions + kOrder, params);
-    table().load();
+    openQuery(m_base + conditions + kOrder, params);
 }
 
 QString TfrmClientInfo::searchConditions(Params& params) const

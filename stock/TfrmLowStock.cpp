@@ -21,6 +21,8 @@ QueryWindowDef TfrmLowStock::definition()
                  GridColumn("FLowStock", "库存下限", 70).right().sumFooter(),
                  GridColumn("FStockAmount", "库存数量", 70).right().sumFooter(),
                  GridColumn("FUnAmount", "不足数量", 70).right().sumFooter()};
+    d.pageRows = 200;
+    d.orderKey = {"FGoodsCode", "FGoodsID", "FColourID"};
     return d;
 }
 
@@ -30,6 +32,5 @@ void TfrmLowStock::open(bool filtered)
 {
     Q_UNUSED(filtered);
     const SearchFilter q = StockViewRules::lowStock(DM->AdoConn().dialect(), filter());
-    qryMain->setSql(q.sql, q.params);
-    qryMain->open();
+    openQuery(q.sql, q.params);
 }

@@ -22,6 +22,8 @@ QueryWindowDef TfrmStock::definition()
                  GridColumn("FAmount", "库存数量", 70).right().sumFooter(),
                  GridColumn("FCostPrice", "平均单价", 70).right(),
                  GridColumn("FAllMoney", "库存金额", 90).right().sumFooter()};
+    d.pageRows = 200;
+    d.orderKey = {"FGoodsCode", "FStockName", "FGoodsID", "FColourID", "FStockID"};
     return d;
 }
 
@@ -31,6 +33,5 @@ void TfrmStock::open(bool filtered)
 {
     const StockViewRules::GoodsFilter f = filter();
     const SearchFilter q = StockViewRules::currentStock(DM->AdoConn().dialect(), filtered ? &f : nullptr);
-    qryMain->setSql(q.sql, q.params);
-    qryMain->open();
+    openQuery(q.sql, q.params);
 }

@@ -1,4 +1,5 @@
 #include "frameworks/grid/GridModel.h"
+#include "frameworks/grid/PagedSource.h"
 
 #include "core/DataModule.h"
 #include "core/LookupList.h"
@@ -234,6 +235,10 @@ void GridModel::fetchMore(const QModelIndex& parent)
 
 void GridModel::fetchAll()
 {
+    if (PagedSource* paged = PagedSource::of(m_source)) {
+        paged->fetchAll();
+        return;
+    }
     while (m_source && m_source->canFetchMore({})) m_source->fetchMore({});
 }
 
@@ -244,6 +249,15 @@ bool GridModel::sortBy(int col, SortMarker order)
     if (!m_source || col < 0 || col >= m_columns.size()) return false;
     const QString key = m_columns.at(col).sortField();
     if (key.isEmpty() || sourceColumnOf(key) < 0) return false;
+    if (PagedSource* paged = PagedSource::of(m_source)) {
+        // The owner reads the rows again in the database's order; the marker is kept here.
+        m_sortColumn = order == SortMarker::None ? -1 : col;
+        m_sortOrder = order;
+        if (paged->sort(order == SortMarker::None ? QString() : key, order)) return true;
+        m_sortColumn = -1;
+        m_sortOrder = SortMarker::None;
+        return false;
+    }
     fetchAll();
     beginResetModel();
     m_sortColumn = order == SortMarker::None ? -1 : col;
@@ -257,7 +271,7 @@ void GridModel::applySort()
 {
     const int n = m_source ? m_source->rowCount() : 0;
     const int keyCol = m_sortColumn < 0 ? -1 : sourceColumnOf(m_columns.at(m_sortColumn).sortField());
-    if (m_sortOrder == SortMarker::None || keyCol < 0) {
+    if (m_sortOrder == SortMarker::None || keyCol < 0 || PagedSource::of(m_source)) {
         m_sorted = false;
         m_map.clear();
         m_inverse.clear();
@@ -407,6 +421,16 @@ void GridModel::invalidateFooters()
 QVariant GridModel::footerValue(int col) const
 {
     if (col < 0 || col >= m_columns.size()) return {};
+    PagedSource* paged = m_footersDirty ? PagedSource::of(m_source) : nullptr;
+    if (paged) {
+        m_footers = QVector<QVariant>(m_columns.size());
+        for (int c = 0; c < m_columns.size(); ++c) {
+            const GridColumn& column = m_columns.at(c);
+            if (column.footerKind == FooterKind::Text) m_footers[c] = column.footerText;
+            else if (column.footerKind != FooterKind::None) m_footers[c] = paged->footer(column);
+        }
+        m_footersDirty = false;
+    }
     if (m_footersDirty) {
         const_cast<GridModel*>(this)->fetchAll();
         m_footers = QVector<QVariant>(m_columns.size());

@@ -4,6 +4,7 @@
 #include "core/Prompt.h"
 #include "database/Schema.h"
 #include "frameworks/grid/RowSet.h"
+#include "frameworks/list/PagedQuery.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -17,7 +18,8 @@ ListTable::ListTable(const ListWindowDef& def, RowSet& rows) : m_def(def), m_row
 void ListTable::load()
 {
     // The rows are replaced only once the query has run: a failing one leaves them shown.
-    m_rows.open();
+    if (m_paging) m_paging->reopen();
+    else m_rows.open();
 }
 
 int ListTable::beginAdd()

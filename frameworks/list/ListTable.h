@@ -1,6 +1,7 @@
 #pragma once
 #include "frameworks/list/ListWindowDef.h"
 
+class PagedQuery;
 class RowSet;
 
 // The rules of a list window without the window: keys of new rows, required fields,
@@ -12,8 +13,11 @@ public:
     const ListWindowDef& def() const { return m_def; }
     RowSet& rows() { return m_rows; }
 
-    // Closes and reopens the main query.
+    // Closes and reopens the main query (paged: its first page).
     void load();
+    // A window reading its query a page at a time.
+    void setPaging(PagedQuery* paging) { m_paging = paging; }
+    PagedQuery* paging() const { return m_paging; }
     // A new row in insert state with the schema's column defaults, its key (and code) and
     // the window's defaults; -1 when no key could be had (GetBillCode has told why).
     int beginAdd();
@@ -35,4 +39,5 @@ private:
 
     const ListWindowDef& m_def;
     RowSet& m_rows;
+    PagedQuery* m_paging = nullptr;
 };

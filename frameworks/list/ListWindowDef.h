@@ -47,6 +47,11 @@ struct ListWindowDef {
     QString sql;        // the main query
     QList<GridColumn> columns;
     QString lookupToReopen; // the data module's lookup list of this table, reopened on close
+    // Long lists: rows read per page (0 = all at once). Paged, the query is ordered by
+    // `orderKey` (default: the code, then the key), sorted by a title click in the database,
+    // and its footers are one aggregate over every row.
+    int pageRows = 0;
+    QStringList orderKey;
     // Toolbar actions shown besides "关闭".
     QStringList actions{"act_Add", "act_Edit", "act_Del", "act_Refresh", "act_Export", "act_Print"};
     std::function<TListEditDialog*(QWidget* owner)> createDialog;

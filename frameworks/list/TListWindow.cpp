@@ -7,6 +7,7 @@
 #include "frameworks/grid/ColumnSettings.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
+#include "frameworks/list/PagedQuery.h"
 #include "frameworks/list/PrintMenuHook.h"
 #include "frameworks/list/TListEditDialog.h"
 
@@ -32,6 +33,21 @@ TListWindow::TListWindow(const ListWindowDef& def, QWidget* owner)
     pm_printview = new QMenu(this);
     pm_printview->setObjectName(QStringLiteral("pm_printview"));
 
+    if (def.pageRows > 0) {
+        QStringList order = def.orderKey;
+        if (order.isEmpty()) {
+            if (!def.codeField.isEmpty()) order << def.codeField;
+            order << def.keyField;
+        }
+        m_paging = new PagedQuery(*qryMain, *DBGridEh1, def.pageRows, order);
+        m_table.setPaging(m_paging);
+        // A deleted row was one the pages had read.
+        connect(qryMain, &QAbstractItemModel::rowsRemoved, this, [this] {
+            m_paging->removedRead();
+            m_paging->changed();
+        });
+    }
+
     for (const QString& name : def.actions)
         if (QAction* a = action(name)) a->setVisible(true);
     // Every action runs under the guard: a database error is shown and the window stays.
@@ -47,6 +63,16 @@ void TListWindow::load()
 {
     if (!m_def.moduleCode.isEmpty()) ApplyToolbarRights(toolbarActions(), DM->CurRoleID, m_def.moduleCode);
     m_table.load();
+}
+
+void TListWindow::openQuery(const QString& sql, const QVariantList& params)
+{
+    if (m_paging) {
+        m_paging->open(sql, params);
+        return;
+    }
+    qryMain->setSql(sql, params);
+    qryMain->open();
 }
 
 void TListWindow::showEvent(QShowEvent* e)
@@ -73,6 +99,7 @@ bool TListWindow::runDialog(int row, const QString& suffix)
     dlg->bind(&m_table, row);
     const int result = dlg->exec();
     delete dlg;
+    if (m_paging) m_paging->changed();
     if (result != mrOk && result != mrYes) {
         m_table.cancel();
         return false;
@@ -108,6 +135,7 @@ void TListWindow::act_RefreshExecute() { m_table.load(); }
 
 void TListWindow::act_ExportExecute()
 {
+    if (m_paging) m_paging->fetchAll();
     if (!qryMain->isEmpty()) ExportGridsToExcel({DBGridEh1});
 }
 
@@ -115,6 +143,7 @@ void TListWindow::act_PrintExecute()
 {
     std::function<QList<QPair<QString, QString>>()> title;
     if (m_def.printTitle) title = [this] { return m_def.printTitle(this); };
+    if (m_paging) m_paging->fetchAll(); // the printout lists every row
     FillPrintMenu(pm_printview, m_def.windowKey, DBGridEh1, windowTitle(), title);
     if (!pm_printview->isEmpty()) pm_printview->popup(QCursor::pos());
 }

@@ -4,6 +4,7 @@
 #include "frameworks/list/TfrmAllFormParent.h"
 
 class DataGrid;
+class PagedQuery;
 class QMenu;
 
 // A list window described by its ListWindowDef: the grid over the main query, add and
@@ -31,6 +32,9 @@ protected:
     void done(int r) override;
     // The load step: toolbar rights of the module, then the main query. Heirs may extend it.
     virtual void load();
+    // Lists the rows of `sql` (a page at a time when the list is paged).
+    void openQuery(const QString& sql, const QVariantList& params = {});
+    PagedQuery* paging() const { return m_paging; }
 
 private:
     // Shows the dialog on the row; true when the user chose "保存新增".
@@ -38,5 +42,6 @@ private:
 
     ListWindowDef m_def;
     ListTable m_table;
+    PagedQuery* m_paging = nullptr;
     bool m_shown = false;
 };

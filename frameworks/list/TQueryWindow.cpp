@@ -7,6 +7,7 @@
 #include "frameworks/grid/ColumnSettings.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
+#include "frameworks/list/PagedQuery.h"
 #include "frameworks/list/PrintMenuHook.h"
 
 #include <QAction>
@@ -43,6 +44,7 @@ TQueryWindow::TQueryWindow(const QueryWindowDef& def, QWidget* owner) : TfrmAllF
 
     pm_printview = new QMenu(this);
     pm_printview->setObjectName(QStringLiteral("pm_printview"));
+    if (def.pageRows > 0) m_paging = new PagedQuery(*qryMain, *DBGridEh1, def.pageRows, def.orderKey);
     for (const QString& name : def.actions)
         if (QAction* a = action(name)) a->setVisible(true);
     connect(act_Refresh, &QAction::triggered, this, ActionGuard::slot(this, &TQueryWindow::act_RefreshExecute));
@@ -90,16 +92,28 @@ void TQueryWindow::showEvent(QShowEvent* e)
     });
 }
 
+void TQueryWindow::openQuery(const QString& sql, const QVariantList& params)
+{
+    if (m_paging) {
+        m_paging->open(sql, params);
+        return;
+    }
+    qryMain->setSql(sql, params);
+    qryMain->open();
+}
+
 void TQueryWindow::act_RefreshExecute() { runQuery(); }
 
 void TQueryWindow::act_ExportExecute()
 {
+    if (m_paging) m_paging->fetchAll();
     if (!qryMain->isEmpty()) ExportGridsToExcel({DBGridEh1});
 }
 
 void TQueryWindow::act_PrintExecute()
 {
     if (qryMain->isEmpty()) return;
+    if (m_paging) m_paging->fetchAll(); // the printout lists every row
     FillPrintMenu(pm_printview, m_def.windowKey, DBGridEh1, windowTitle());
     if (!pm_printview->isEmpty()) pm_printview->popup(QCursor::pos());
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class DataGrid;
+class PagedQuery;
 class QHBoxLayout;
 class QMenu;
 class QSplitter;
@@ -23,6 +24,10 @@ struct QueryWindowDef {
     QSize size{900, 560};
     QList<GridColumn> columns;
     QStringList actions{"act_Refresh", "act_Export", "act_Print"};
+    // Long results: rows read per page (0 = all at once), ordered by `orderKey` (unique
+    // together); a title click sorts in the database, footers are one aggregate.
+    int pageRows = 0;
+    QStringList orderKey;
 };
 
 class TQueryWindow : public TfrmAllFormParent {
@@ -50,6 +55,9 @@ protected:
     QSplitter* splitter() const { return m_split; }
     // Fills qryMain; called on show (when queryOnShow) and by "刷新".
     virtual void runQuery() = 0;
+    // Lists the rows of `sql` (a page at a time when the window is paged).
+    void openQuery(const QString& sql, const QVariantList& params = {});
+    PagedQuery* paging() const { return m_paging; }
     bool queryOnShow = true;
     void showEvent(QShowEvent* e) override;
 
@@ -57,5 +65,6 @@ private:
     QueryWindowDef m_def;
     QSplitter* m_split;
     QSplitter* m_lowerSplit = nullptr;
+    PagedQuery* m_paging = nullptr;
     bool m_shown = false;
 };

@@ -2,7 +2,8 @@
 // random bills through the bill routines.
 //   reliability_worker --sqlite FILE | --pg CONNINFO  [--seconds N] [--seed S] [--loop] [--scarce]
 // --loop prints "saved" after every stored bill and runs until killed; otherwise it runs for
-// N seconds and prints one line: "attempts saves failures" followed by the failure texts.
+// N seconds and prints one line: "attempts saves failures" followed by the failure texts;
+// every message shown goes to stderr as "shown<TAB>times<TAB>text".
 #include "core/DataModule.h"
 #include "tests/reliability/ShopOps.h"
 
@@ -63,6 +64,9 @@ int main(int argc, char** argv)
     }
     std::printf("%d %d %d\n", attempts, saves, prompt.failures());
     for (const QString& f : prompt.failureTexts()) std::printf("%s\n", qPrintable(f));
+    // What the users read besides: the shop's refusals and questions, with their counts.
+    for (auto it = prompt.shown.begin(); it != prompt.shown.end(); ++it)
+        std::fprintf(stderr, "shown\t%d\t%s\n", it.value(), qPrintable(QString(it.key()).replace('\n', ' ')));
     TDM::destroy();
     return 0;
 }

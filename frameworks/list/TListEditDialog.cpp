@@ -36,7 +36,7 @@ TListEditDialog::TListEditDialog(const EditDialogDef& def, QWidget* owner) : Tfr
         case EditField::Text:
         case EditField::Number: {
             auto* e = new QLineEdit(Body);
-            if (f.kind == EditField::Number) NumberEditor::restrict(e, 6);
+            if (f.kind == EditField::Number) NumberEditor::restrictColumn(e, {}, f.field); // the shop's places, by field name
             connect(e, &QLineEdit::textChanged, this, [this, i] { store(i); });
             w = e;
             break;
@@ -147,7 +147,8 @@ void TListEditDialog::store(int i)
     if (auto* e = qobject_cast<DateBox*>(w)) {
         if (!e->text().isEmpty()) v = e->text();
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (!e->text().isEmpty()) v = f.kind == EditField::Number ? QVariant(e->text().toDouble()) : QVariant(e->text());
+        if (f.kind == EditField::Number) v = NumberEditor::value(e);
+        else if (!e->text().isEmpty()) v = e->text();
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
         if (!e->toPlainText().isEmpty()) v = e->toPlainText();
     } else if (auto* e = qobject_cast<QCheckBox*>(w)) {

@@ -2,8 +2,9 @@
 // orders over five years (2 items, 2 parts and a charge each), a type A settlement for every
 // fourth order (half of them received), workers dispatched to every second order. Times the
 // save of a repair order with 10 lines in each set (against the raw floor: the same rows by
-// plain bound statements in one transaction), opening the repair-order picker of a
-// settlement for a member with 200 orders, and opening the dispatch list on a month.
+// plain bound statements in one transaction), opening the estimate, repair order and
+// settlement windows, opening the repair-order picker of a settlement for a member with 200
+// orders, and opening the dispatch list on a month.
 //
 //   bench_repair [--pg "host=… dbname=…"] [--orders N]
 //
@@ -25,6 +26,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 using LargeShop::percentile;
@@ -32,6 +34,37 @@ using LargeShop::percentile;
 namespace {
 
 QString code(const char* prefix, int n) { return QString("%1%2").arg(prefix).arg(n, 5, 10, QChar('0')); }
+
+// Rows written by multi-row INSERTs, a few hundred values a statement.
+class Bulk {
+public:
+    Bulk(Database& db, const QString& table, const QStringList& columns)
+        : m_db(db), m_width(int(columns.size())), m_perStatement(std::max(1, 900 / m_width))
+    {
+        m_head = QString("INSERT INTO %1(%2) VALUES").arg(table, columns.join(','));
+        m_tuple = "(" + QStringList(m_width, "?").join(',') + ")";
+    }
+    ~Bulk() { flush(); }
+    void add(const QVariantList& row)
+    {
+        m_params += row;
+        if (++m_rows == m_perStatement) flush();
+    }
+    void flush()
+    {
+        if (m_rows == 0) return;
+        m_db.exec(m_head + QStringList(m_rows, m_tuple).join(','), m_params);
+        m_rows = 0;
+        m_params.clear();
+    }
+
+private:
+    Database& m_db;
+    int m_width, m_perStatement;
+    QString m_head, m_tuple;
+    QVariantList m_params;
+    int m_rows = 0;
+};
 
 void generate(Database& db, int orders)
 {
@@ -43,78 +76,70 @@ void generate(Database& db, int orders)
     db.exec("INSERT INTO Bs_BankInfo(FBankID,FBankCode,FBankName) VALUES('bk1','901','银行')");
     db.exec("INSERT INTO Bs_StockInfo(FStockID,FStockName,FDefault) VALUES('s1','主仓库',1)");
     db.exec("INSERT INTO Bs_ProviderInfo(FProviderID,FProviderCode,FProviderName) VALUES('p1','001','供货商')");
-    for (int g = 1; g <= 500; ++g)
-        db.exec("INSERT INTO Bs_GoodsInfo(FGoodsID,FGoodsCode,FGoodsName,FUnitID,FProperty,FSalePrice) VALUES(?,?,?,'u1',0,?)",
-                {code("X", g), code("X", g), QString("维修项目%1").arg(g), 50 + g % 200});
-    for (int g = 1; g <= 2000; ++g)
-        db.exec("INSERT INTO Bs_GoodsInfo(FGoodsID,FGoodsCode,FGoodsName,FUnitID,FStockID,FProperty,FSalePrice,FCostPrice)"
-                " VALUES(?,?,?,'u1','s1',1,?,?)",
-                {code("P", g), code("P", g), QString("配件%1").arg(g), 20 + g % 300, 10 + g % 150});
-    for (int c = 1; c <= 20; ++c)
-        db.exec("INSERT INTO Bs_ChargeInfo(FChargeID,FChargeCode,FChargeName) VALUES(?,?,?)",
-                {code("F", c), code("F", c), QString("费用%1").arg(c)});
-    for (int c = 1; c <= 500; ++c)
-        db.exec("INSERT INTO Bs_ClientInfo(FClientID,FClientCode,FClientName,FCarNum,FEnable) VALUES(?,?,?,?,0)",
-                {QString("c%1").arg(c), code("K", c), QString("车主%1").arg(c), QString("粤A%1").arg(c, 5, 10, QChar('0'))});
-    for (int e = 1; e <= 10; ++e)
-        db.exec("INSERT INTO Bs_Employee(FEmployeeID,FEmployeeCode,FName) VALUES(?,?,?)",
-                {QString("e%1").arg(e), code("E", e), QString("师傅%1").arg(e)});
+    {
+        Bulk goods(db, "Bs_GoodsInfo", {"FGoodsID", "FGoodsCode", "FGoodsName", "FUnitID", "FStockID", "FProperty", "FSalePrice", "FCostPrice"});
+        for (int g = 1; g <= 500; ++g)
+            goods.add({code("X", g), code("X", g), QString("维修项目%1").arg(g), "u1", QVariant(), 0, 50 + g % 200, QVariant()});
+        for (int g = 1; g <= 2000; ++g)
+            goods.add({code("P", g), code("P", g), QString("配件%1").arg(g), "u1", "s1", 1, 20 + g % 300, 10 + g % 150});
+        Bulk charges(db, "Bs_ChargeInfo", {"FChargeID", "FChargeCode", "FChargeName"});
+        for (int c = 1; c <= 20; ++c) charges.add({code("F", c), code("F", c), QString("费用%1").arg(c)});
+        Bulk members(db, "Bs_ClientInfo", {"FClientID", "FClientCode", "FClientName", "FCarNum", "FEnable"});
+        for (int c = 1; c <= 500; ++c)
+            members.add({QString("c%1").arg(c), code("K", c), QString("车主%1").arg(c), QString("粤A%1").arg(c, 5, 10, QChar('0')), 0});
+        Bulk staff(db, "Bs_Employee", {"FEmployeeID", "FEmployeeCode", "FName"});
+        for (int e = 1; e <= 10; ++e) staff.add({QString("e%1").arg(e), code("E", e), QString("师傅%1").arg(e)});
+    }
     // Parts in stock: one purchase of every part.
     db.exec("INSERT INTO B_BuyMain(FBillID,FBillCode,FBillDate,FMakeTime,FProviderID) VALUES('BM1','BM1','2020-01-01','2020-01-01 08:00:00','p1')");
-    for (int g = 1; g <= 2000; ++g)
-        db.exec("INSERT INTO B_BuyList(FBillID,FListID,FGoodsID,FGoodsCode,FUnitID,FColourID,FStockID,FAmount,FPrice,FAllMoney)"
-                " VALUES('BM1',?,?,?,'u1','','s1',100000,10,1000000)",
-                {g, code("P", g), code("P", g)});
+    {
+        Bulk buy(db, "B_BuyList", {"FBillID", "FListID", "FGoodsID", "FGoodsCode", "FUnitID", "FColourID", "FStockID", "FAmount", "FPrice", "FAllMoney"});
+        for (int g = 1; g <= 2000; ++g) buy.add({"BM1", g, code("P", g), code("P", g), "u1", "", "s1", 100000, 10, 1000000});
+    }
 
+    Bulk heads(db, "WX_ServiceMain", {"FBillID", "FBillCode", "FBillDate", "FMakeTime", "FClientID", "FCarNum", "FStockID", "FInDate", "FAllMoney", "FPayMoney"});
+    Bulk items(db, "WX_ServiceItem", {"FBillID", "FListID", "FGoodsID", "FGoodsCode", "FUnitID", "FColourID", "FAmount", "FPrice", "FAllMoney", "FType"});
+    Bulk parts(db, "WX_ServiceGoods", {"FBillID", "FListID", "FGoodsID", "FGoodsCode", "FUnitID", "FColourID", "FStockID", "FAmount", "FPrice", "FAllMoney", "FType"});
+    Bulk charges(db, "WX_ServiceCharge", {"FBillID", "FListID", "FChargeID", "FChargeCode", "FAllMoney"});
+    Bulk sends(db, "WX_SendList", {"FWXBillID", "FWXListID", "FListID", "FEmployeeID", "FAmount", "FAllMoney"});
+    Bulk foots(db, "WX_FootMain", {"FBillID", "FBillCode", "FBillDate", "FMakeTime", "FClientID", "FBillType", "FAllMoney", "FPayMoney"});
+    Bulk footItems(db, "WX_FootItem", {"FBillID", "FListID", "FGoodsID", "FGoodsCode", "FUnitID", "FColourID", "FAmount", "FPrice", "FAllMoney", "FType", "FServiceBillID", "FServiceListID"});
+    Bulk receipts(db, "S_AccountPay", {"FBillID", "FBillCode", "FBillDate", "FClientID", "FPayType", "FBankID", "FAllMoney"});
+    Bulk receiptLines(db, "S_AccountPayList", {"FBillID", "FListID", "FBillType", "FSellBillID", "FSellBillCode", "FAllMoney", "FUnPayMoney", "FPayMent", "FRealMoney"});
     const QDate today = QDate::currentDate();
     for (int b = 0; b < orders; ++b) {
         const QString day = today.addDays(-(b % 1825)).toString(Qt::ISODate);
         const QString id = QString("WX%1").arg(b, 8, 10, QChar('0'));
         const QString client = QString("c%1").arg(b % 500 + 1);
-        db.exec("INSERT INTO WX_ServiceMain(FBillID,FBillCode,FBillDate,FMakeTime,FClientID,FCarNum,FStockID,FInDate,FAllMoney)"
-                " VALUES(?,?,?,?,?,?,'s1',?,?)",
-                {id, id, day, day + " 09:00:00", client, QString("粤A%1").arg(b % 500 + 1, 5, 10, QChar('0')), day, 510.0});
+        heads.add({id, id, day, day + " 09:00:00", client, QString("粤A%1").arg(b % 500 + 1, 5, 10, QChar('0')), "s1", day, 510.0, 0.0});
         for (int l = 1; l <= 2; ++l) {
             const QString item = code("X", (b * 2 + l) % 500 + 1);
-            db.exec("INSERT INTO WX_ServiceItem(FBillID,FListID,FGoodsID,FGoodsCode,FUnitID,FColourID,FAmount,FPrice,FAllMoney,FType)"
-                    " VALUES(?,?,?,?,'u1','',1,100,100,'客付')",
-                    {id, l, item, item});
+            items.add({id, l, item, item, "u1", "", 1, 100, 100, "客付"});
             const QString part = code("P", (b * 2 + l) % 2000 + 1);
-            db.exec("INSERT INTO WX_ServiceGoods(FBillID,FListID,FGoodsID,FGoodsCode,FUnitID,FColourID,FStockID,FAmount,FPrice,FAllMoney,FType)"
-                    " VALUES(?,?,?,?,'u1','','s1',1,100,100,'客付')",
-                    {id, l, part, part});
+            parts.add({id, l, part, part, "u1", "", "s1", 1, 100, 100, "客付"});
         }
-        db.exec("INSERT INTO WX_ServiceCharge(FBillID,FListID,FChargeID,FChargeCode,FAllMoney) VALUES(?,1,?,?,110)",
-                {id, code("F", b % 20 + 1), code("F", b % 20 + 1)});
+        charges.add({id, 1, code("F", b % 20 + 1), code("F", b % 20 + 1), 110});
         if (b % 2 == 0)
-            for (int l = 1; l <= 2; ++l)
-                db.exec("INSERT INTO WX_SendList(FWXBillID,FWXListID,FListID,FEmployeeID,FAmount,FAllMoney) VALUES(?,?,1,?,1,20)",
-                        {id, l, QString("e%1").arg((b + l) % 10 + 1)});
+            for (int l = 1; l <= 2; ++l) sends.add({id, l, 1, QString("e%1").arg((b + l) % 10 + 1), 1, 20});
         // Every fourth order older than a month is settled (type A, its first item).
         if (b % 4 == 0 && b % 1825 > 30) {
             const QString foot = QString("JS%1").arg(b, 8, 10, QChar('0'));
-            db.exec("INSERT INTO WX_FootMain(FBillID,FBillCode,FBillDate,FMakeTime,FClientID,FBillType,FAllMoney)"
-                    " VALUES(?,?,?,?,?,'A',100)",
-                    {foot, foot, day, day + " 17:00:00", client});
+            foots.add({foot, foot, day, day + " 17:00:00", client, "A", 100, 0.0});
             const QString item = code("X", (b * 2 + 1) % 500 + 1);
-            db.exec("INSERT INTO WX_FootItem(FBillID,FListID,FGoodsID,FGoodsCode,FUnitID,FColourID,FAmount,FPrice,FAllMoney,FType,"
-                    "FServiceBillID,FServiceListID) VALUES(?,1,?,?,'u1','',1,100,100,'客付',?,1)",
-                    {foot, item, item, id});
+            footItems.add({foot, 1, item, item, "u1", "", 1, 100, 100, "客付", id, 1});
             if (b % 8 == 0) {
                 const QString recv = QString("SK%1").arg(b, 8, 10, QChar('0'));
-                db.exec("INSERT INTO S_AccountPay(FBillID,FBillCode,FBillDate,FClientID,FPayType,FBankID,FAllMoney)"
-                        " VALUES(?,?,?,?,'应收款','bk1',100)",
-                        {recv, recv, day, client});
-                db.exec("INSERT INTO S_AccountPayList(FBillID,FListID,FBillType,FSellBillID,FSellBillCode,FAllMoney,FUnPayMoney,"
-                        "FPayMent,FRealMoney) VALUES(?,1,'结算单',?,?,100,100,100,100)",
-                        {recv, foot, foot});
+                receipts.add({recv, recv, day, client, "应收款", "bk1", 100});
+                receiptLines.add({recv, 1, "结算单", foot, foot, 100, 100, 100, 100});
             }
         }
     }
+    for (Bulk* bulk : {&heads, &items, &parts, &charges, &sends, &foots, &footItems, &receipts, &receiptLines}) bulk->flush();
     tx.commit();
+    std::printf("wrote %d repair orders in %.1f s\n", orders, t.elapsed() / 1000.0);
     Effects::installTriggers(db);
     Effects::rebuild(db);
-    std::printf("generated %d repair orders in %.1f s\n", orders, t.elapsed() / 1000.0);
+    std::printf("generated and rebuilt in %.1f s\n", t.elapsed() / 1000.0);
 }
 
 // One repair order with 10 lines in each set, as a user fills it.
@@ -204,8 +229,22 @@ int main(int argc, char* argv[])
         saves << t.nsecsElapsed() / 1e6;
         floors << rawFloor(DM->AdoConn(), run);
     }
-    std::printf("save repair order 3x10 lines: p50 %7.1f ms  p95 %7.1f ms  (raw floor p50 %.1f ms, p95 %.1f ms)\n",
-                percentile(saves, 0.5), percentile(saves, 0.95), percentile(floors, 0.5), percentile(floors, 0.95));
+    std::printf("save repair order 3x10 lines: p50 %7.1f ms  p95 %7.1f ms  (raw floor p50 %.1f ms, p95 %.1f ms; ratio p50 %.1fx)\n",
+                percentile(saves, 0.5), percentile(saves, 0.95), percentile(floors, 0.5), percentile(floors, 0.95),
+                percentile(saves, 0.5) / std::max(0.001, percentile(floors, 0.5)));
+
+    // The three bill windows open on today's bills.
+    for (const char* cls : {"TfrmPrizeMain", "TfrmServiceMain", "TfrmFootMain"}) {
+        QList<double> opens;
+        for (int i = 0; i < 10; ++i) {
+            t.start();
+            std::unique_ptr<QWidget> w(WindowRegistry::find(cls)->create(nullptr));
+            w->show();
+            QApplication::processEvents();
+            opens << t.nsecsElapsed() / 1e6;
+        }
+        std::printf("open %-16s              p50 %7.1f ms  p95 %7.1f ms\n", cls, percentile(opens, 0.5), percentile(opens, 0.95));
+    }
 
     // The repair-order picker of a type A settlement for member c1 (200 orders over five years).
     const QList<TakeOver::Source> sources = RepairKinds::footSources("A");
@@ -221,8 +260,7 @@ int main(int argc, char* argv[])
         std::unique_ptr<QWidget> w(WindowRegistry::find(sources.first().kind.pickerClass)->create(nullptr));
         auto* picker = qobject_cast<TfrmTakeOverPicker*>(w.get());
         picker->setPartner("c1");
-        picker->setTarget(&foot, sources.first().set);
-        picker->setSources(sources);
+        picker->setTarget(&foot);
         picker->show();
         QApplication::processEvents();
         opens << t.nsecsElapsed() / 1e6;

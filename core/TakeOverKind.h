@@ -43,6 +43,11 @@ struct TakeOverKind {
     QString partnerJoin;       // "left join Bs_ProviderInfo P on M.FProviderID=P.FProviderID"
     QString partnerNameColumn; // "P.FProviderName"
     QString partnerCaption;    // "供应商"
+    // The picker's lines grid: its tab ("维修项目"; several sets taking from one bill show
+    // one tab each) and the captions of a goods line's code, name and quantity.
+    QString linesCaption = QStringLiteral("明细信息");
+    QString goodsCaption = QStringLiteral("商品");  // "商品编号", "商品名称"
+    QString amountCaption = QStringLiteral("数量");
     bool openOnly = false;     // the picker lists only bills with something open (check boxes)
 
     bool isEmpty() const { return sourceHeader.isEmpty(); }

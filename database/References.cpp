@@ -25,7 +25,7 @@ const QList<Reference>& References::all()
         {"Bs_ClientInfo", "FClientID", "S_SellMain", "FClientID", "销售单", {}},
         {"Bs_ClientInfo", "FClientID", "S_ReturnMain", "FClientID", "销售退货单", {}},
         {"Bs_ClientInfo", "FClientID", "S_AccountPay", "FClientID", "收款单", {}},
-        {"Bs_ClientInfo", "FClientID", "WX_PrizeMain", "FClientID", "估价单", {}},
+        {"Bs_ClientInfo", "FClientID", "WX_PrizeMain", "FClientID", "估算单", {}},
         {"Bs_ClientInfo", "FClientID", "WX_ServiceMain", "FClientID", "维修单", {}},
         {"Bs_ClientInfo", "FClientID", "WX_FootMain", "FClientID", "结算单", {}},
         {"Bs_ClientInfo", "FClientID", "Bs_SafeRegistMain", "FClientID", "保险登记单", {}},
@@ -71,5 +71,31 @@ const QList<Reference>& References::all()
         {"Bs_Employee", "FName", "S_ReturnMain", "FUserName", "销售退货单", {}},
         {"Bs_Employee", "FName", "S_AccountPay", "FUserName", "收款单", {}},
     };
+    static const QList<Reference> all = refs + workshop();
+    return all;
+}
+
+// Estimates, repair orders and settlements: their lines name goods (services and parts),
+// units, colours, warehouses and charges; their headers a warehouse and three employees by
+// name; dispatch lines the workers.
+QList<Reference> References::workshop()
+{
+    QList<Reference> refs;
+    const QList<QPair<QString, QString>> bills = {{"WX_Prize", "估算单"}, {"WX_Service", "维修单"}, {"WX_Foot", "结算单"}};
+    for (const auto& [prefix, what] : bills) {
+        for (const QString lines : {prefix + "Item", prefix + "Goods"}) {
+            refs << Reference{"Bs_GoodsInfo", "FGoodsID", lines, "FGoodsID", what, {}}
+                 << Reference{"Bs_Unit", "FUnitID", lines, "FUnitID", what, {}}
+                 << Reference{"Bs_Colour", "FColourID", lines, "FColourID", what, {}};
+        }
+        refs << Reference{"Bs_StockInfo", "FStockID", prefix + "Goods", "FStockID", what, {}}
+             << Reference{"Bs_StockInfo", "FStockID", prefix + "Main", "FStockID", what, {}}
+             << Reference{"Bs_ChargeInfo", "FChargeID", prefix + "Charge", "FChargeID", what, {}};
+        for (const char* man : {"FSXMan", "FZXMan", "FJSMan"}) {
+            refs << Reference{"Bs_Employee", "FEmployeeID", prefix + "Main", man, what, {}, "FName"}
+                 << Reference{"Bs_Employee", "FName", prefix + "Main", man, what, {}};
+        }
+    }
+    refs << Reference{"Bs_Employee", "FEmployeeID", "WX_SendList", "FEmployeeID", "维修派工单", {}};
     return refs;
 }

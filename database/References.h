@@ -18,4 +18,6 @@ struct Reference {
 
 namespace References {
 const QList<Reference>& all();
+// The workshop's part of all().
+QList<Reference> workshop();
 } // namespace References

@@ -37,6 +37,7 @@ void start(BillSession& bill, const QString& client, const QDate& day, const QSt
     copyCar(bill);
     bill.setHeader("FBillDate", day.toString(Qt::ISODate));
     bill.setHeader("FUserName", handler);
+    bill.setHeader("FJSMan", handler);
 }
 
 QString settle(const QString& client, const QDate& day, const QString& handler, const QString& type, const QStringList& sources)
@@ -117,7 +118,7 @@ void fillRepairs()
         if (!estimate.isEmpty()) TakeOver::takeBillAll(order, serviceSources(), estimate);
         else {
             addLine(order, Items, "FGoodsCode", services.at((i * 11) % services.size()), 1 + i % 2);
-            if (!parts.isEmpty() && i % 2 == 0)
+            if (!parts.isEmpty() && (i % 2 == 0 || i == 23))
                 addLine(order, Parts, "FGoodsCode", parts.at((i * 3) % parts.size()).value(0).toString(), 1 + i % 3);
         }
         // Parts leave the warehouse that holds them.
@@ -126,7 +127,8 @@ void fillRepairs()
             if (!goods.isBlank(r))
                 for (const QSqlRecord& p : parts)
                     if (p.value(0).toString() == goods.value(r, "FGoodsCode").toString()) goods.setValue(r, "FStockID", p.value(1));
-        if (!charges.isEmpty() && i % 4 == 1) addLine(order, Charges, "FChargeCode", charges.at(i % charges.size()), 50);
+        // Today's job (the last) fills all three sets.
+        if (!charges.isEmpty() && (i % 4 == 1 || i == 23)) addLine(order, Charges, "FChargeCode", charges.at(i % charges.size()), 50);
         if (order.save()) {
             orders << qMakePair(client, order.billID());
             if (i % 6 != 5) dispatch(order.billID(), workers, i);

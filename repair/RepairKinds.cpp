@@ -110,6 +110,11 @@ TakeOverKind quote(const QString& header, const QString& lines, RepairKinds::Set
     t.duplicateMessage = set == RepairKinds::Items   ? "该项目已选择，不允许重复选择！"
                        : set == RepairKinds::Parts ? "该配件已选择，不允许重复选择！"
                                                    : "该费用已选择，不允许重复选择！";
+    t.linesCaption = set == RepairKinds::Items ? "维修项目" : set == RepairKinds::Parts ? "配件明细" : "费用明细";
+    if (set == RepairKinds::Items) {
+        t.goodsCaption = "项目";
+        t.amountCaption = "工时";
+    }
     t.dateCaption = "开单日期";
     t.partnerJoin = "left join Bs_ClientInfo P on M.FClientID=P.FClientID";
     t.partnerNameColumn = "P.FClientName";

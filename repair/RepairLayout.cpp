@@ -141,3 +141,14 @@ BillWindowDef RepairLayout::foot()
     d.actions << "act_Quote";
     return d;
 }
+
+QList<GridColumn> RepairLayout::pickerBills(bool withType)
+{
+    // "经手人" shows the bill's handler: nothing else names who handled it.
+    QList<GridColumn> c = {GridColumn("FBillCode", "单号", 110), GridColumn("FBillDate", "开单日期", 80)};
+    if (withType) c << GridColumn("FBillType", "单据类型", 60).centred();
+    c << GridColumn("FClientName", "车主姓名", 80) << GridColumn("FCarNum", "车牌号码", 80) << GridColumn("FCarModel", "车型", 80)
+      << GridColumn("FPhone", "电话", 90) << GridColumn("FMobile", "手机", 90) << GridColumn("FJSMan", "经手人", 70)
+      << GridColumn("FAllMoney", "总金额", 80).right().fmt(fmt::money) << GridColumn("FRemark", "备注", 120);
+    return c;
+}

@@ -6,4 +6,6 @@ namespace RepairLayout {
 BillWindowDef prize();
 BillWindowDef service();
 BillWindowDef foot();
+// The bills grid of the three quote pickers; a settlement's shows its type after the date.
+QList<GridColumn> pickerBills(bool withType);
 } // namespace RepairLayout

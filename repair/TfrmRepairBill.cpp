@@ -5,6 +5,7 @@
 #include "core/Prompt.h"
 #include "frameworks/ModalWindow.h"
 #include "frameworks/WindowRegistry.h"
+#include "frameworks/bill/BillLineTargets.h"
 #include "frameworks/bill/TfrmTakeOverPicker.h"
 #include "frameworks/grid/DataGrid.h"
 #include "printing/PrintMenu.h"
@@ -39,6 +40,7 @@ TfrmRepairBill::TfrmRepairBill(const BillWindowDef& def, QWidget* owner) : TfrmA
     connect(act_Print, &QAction::triggered, this, [this] { guarded([this] { printMenu(); }); });
     BillSession& bill = session();
     const bool foot = bill.kind().headerTable.compare(QStringLiteral("WX_FootMain"), Qt::CaseInsensitive) == 0;
+    m_foot = foot;
     // The estimate and the repair order show charge names from the charge list.
     if (!foot)
         bill.lines(RepairKinds::Charges).setDisplayFields({{"FChargeName", "qryCharge", "FChargeID", "FChargeName"}});
@@ -52,6 +54,20 @@ TfrmRepairBill::TfrmRepairBill(const BillWindowDef& def, QWidget* owner) : TfrmA
     connect(&bill, &BillSession::stateChanged, this, [this](bool editing) {
         if (editing) m_carsOf = text(session().header(QStringLiteral("FClientID")));
     });
+    SelectionCallers::add(this);
+}
+
+TfrmRepairBill::~TfrmRepairBill() { SelectionCallers::remove(this); }
+
+BillLineSet* TfrmRepairBill::chargeLines()
+{
+    return session().isEditing() ? &session().lines(RepairKinds::Charges) : nullptr;
+}
+
+void TfrmRepairBill::linesTaken()
+{
+    LineGrid* grid = grids().at(RepairKinds::Charges);
+    grid->setCurrentSourceRow(session().lines(RepairKinds::Charges).lineCount() - 1);
 }
 
 bool TfrmRepairBill::holdsQuotedLines(const BillSession& bill)
@@ -119,38 +135,30 @@ void TfrmRepairBill::act_QuoteExecute()
         sources = RepairKinds::serviceSources();
     }
     cxBillCode->setFocus();
-    const TakeOverKind& first = sources.first().kind;
-    auto prepare = [this, client, &sources](QWidget* w) {
+    // The picker declares the sets it fills (items, parts, charges).
+    auto prepare = [this, client](QWidget* w) {
         if (auto* picker = qobject_cast<TfrmTakeOverPicker*>(w)) {
             picker->setPartner(client);
-            picker->setTarget(&session(), sources.first().set);
-            picker->setSources(sources);
+            picker->setTarget(&session());
         }
     };
-    if (!ModalWindow::open(first.pickerClass, this, prepare)) {
-        TfrmTakeOverPicker picker(first, this);
+    if (!ModalWindow::open(sources.first().kind.pickerClass, this, prepare)) {
+        TfrmTakeOverPicker picker(sources, this);
         prepare(&picker);
         ModalWindow::run(&picker);
     }
     for (int s = 0; s < bill.setCount(); ++s) grids().at(s)->setCurrentSourceRow(bill.lines(s).lineCount() - 1);
 }
 
-// The charge selector hands back one charge; it fills the current line like code entry.
-void TfrmRepairBill::pickCharge(LineGrid& grid)
+// The charge selector stays open: every pick fills the entry row of the charges and a new
+// entry row follows (TakesCharges).
+void TfrmRepairBill::pickCharge(LineGrid&)
 {
     if (!WindowRegistry::find(QStringLiteral("TfrmSelCharge"))) return;
-    DM->SelID.clear();
-    ModalWindow::open(QStringLiteral("TfrmSelCharge"), this);
-    const QString id = DM->SelID;
-    if (id.isEmpty()) return;
-    const QList<QSqlRecord> found = DM->OpenSQL(QStringLiteral("select * from Bs_ChargeInfo where FChargeID=?"), {id});
-    if (found.isEmpty()) return;
-    BillSession& bill = session();
-    int row = grid.currentSourceRow();
-    if (row < 0) row = bill.lines(grid.set()).ensureBlankLine();
-    bill.lineKind(grid.set()).codeEntry.fill(bill, grid.set(), row, found.first());
-    bill.lines(grid.set()).ensureBlankLine();
-    grid.setCurrentSourceRow(bill.lines(grid.set()).lineCount() - 1);
+    ModalWindow::open(QStringLiteral("TfrmSelCharge"), this, [this](QWidget* w) {
+        if (auto* s = dynamic_cast<ServesCaller*>(w)) s->setCallerKey(callerKey());
+    });
+    linesTaken();
 }
 
 ReportData TfrmRepairBill::printData()

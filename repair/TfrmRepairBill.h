@@ -1,14 +1,23 @@
 #pragma once
 #include "frameworks/bill/TfrmAllBillParent.h"
+#include "masterdata/selection/SelectionCallers.h"
 #include "printing/ReportData.h"
 
 // The workshop's bill window — estimate, repair order and settlement are one class over
 // their declarations: the member's card and car particulars, the settlement type, the
-// quote pickers over three line sets, and the charge selector.
-class TfrmRepairBill : public TfrmAllBillParent {
+// quote pickers over three line sets, and the charge selector, which stays open and adds a
+// charge line per pick.
+class TfrmRepairBill : public TfrmAllBillParent, public TakesCharges {
     Q_OBJECT
 public:
     TfrmRepairBill(const BillWindowDef& def, QWidget* owner = nullptr);
+    ~TfrmRepairBill() override;
+
+    // --- TakesCharges (caller key: the window key, "frmServiceMain")
+    QString callerKey() const override { return def().kind.windowKey; }
+    BillLineSet* chargeLines() override;
+    bool writesChargeName() const override { return m_foot; }
+    void linesTaken() override;
 
     // "会员卡号：" Enter.
     void enterCard(const QString& card);
@@ -30,5 +39,6 @@ protected:
 private:
     void pickCharge(LineGrid& grid);
     QLabel* m_typeLabel = nullptr;
+    bool m_foot = false;
     QString m_carsOf; // the member whose particulars the header holds
 };

@@ -2,7 +2,11 @@
 
 #include "frameworks/WindowRegistry.h"
 #include "repair/RepairKinds.h"
+#include "repair/RepairLayout.h"
 
 QARVO_REGISTER_WINDOW(TfrmSelFoot, "frmSelFoot")
 
-TfrmSelFoot::TfrmSelFoot(QWidget* owner) : TfrmTakeOverPicker(RepairKinds::footSources(QStringLiteral("B")).first().kind, owner) {}
+TfrmSelFoot::TfrmSelFoot(QWidget* owner) : TfrmTakeOverPicker(RepairKinds::footSources(QStringLiteral("B")), owner)
+{
+    setBillColumns(RepairLayout::pickerBills(true));
+}

@@ -2,7 +2,11 @@
 
 #include "frameworks/WindowRegistry.h"
 #include "repair/RepairKinds.h"
+#include "repair/RepairLayout.h"
 
 QARVO_REGISTER_WINDOW(TfrmSelService, "frmSelService")
 
-TfrmSelService::TfrmSelService(QWidget* owner) : TfrmTakeOverPicker(RepairKinds::footSources(QStringLiteral("A")).first().kind, owner) {}
+TfrmSelService::TfrmSelService(QWidget* owner) : TfrmTakeOverPicker(RepairKinds::footSources(QStringLiteral("A")), owner)
+{
+    setBillColumns(RepairLayout::pickerBills(false));
+}

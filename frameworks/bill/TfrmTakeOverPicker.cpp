@@ -3,6 +3,7 @@
 #include "core/BillSession.h"
 #include "core/DataModule.h"
 #include "core/TakeOver.h"
+#include "database/Schema.h"
 #include "frameworks/ActionGuard.h"
 #include "frameworks/grid/ColumnSettings.h"
 #include "frameworks/grid/DataGrid.h"
@@ -47,21 +48,53 @@ QList<GridColumn> TfrmTakeOverPicker::defaultBillColumns(const TakeOverKind& k)
     return c;
 }
 
-QList<GridColumn> TfrmTakeOverPicker::defaultLineColumns()
+QList<GridColumn> TfrmTakeOverPicker::defaultLineColumns(const TakeOverKind& k)
 {
-    return {GridColumn("FGoodsCode", "商品编号", 80),  GridColumn("FGoodsName", "商品名称", 120),
-            GridColumn("FSpec", "规格型号", 80),       GridColumn("FChColourName", "颜色", 65),
-            GridColumn("FChUnitName", "单位", 50),     GridColumn("FAmount", "数量", 65).right(),
-            GridColumn("FOpenAmount", "未结数量", 65).right(), GridColumn("FPrice", "单价", 65).right(),
-            GridColumn("FDiscount", "折扣率％", 65).right(), GridColumn("FAllMoney", "金额", 65).right(),
-            GridColumn("FStockName", "仓库", 80),      GridColumn("FRemark", "备注", 120)};
+    const Schema& s = Schema::instance();
+    const QString table = k.sourceLines;
+    auto has = [&](const char* column) { return table.isEmpty() || s.hasColumn(table, QLatin1String(column)); };
+    if (!table.isEmpty() && s.hasColumn(table, QStringLiteral("FChargeID")))
+        return {GridColumn("FChargeCode", "费用编号", 80), GridColumn("FChargeName", "费用名称", 120).countFooter(),
+                GridColumn("FAllMoney", "金额", 70).right().fmt(fmt::money).sumFooter(),
+                GridColumn("FOpenAmount", "未结金额", 70).right().fmt(fmt::money).sumFooter(),
+                GridColumn("FRemark", "备注", 120)};
+    QList<GridColumn> c = {GridColumn("FGoodsCode", k.goodsCaption + QStringLiteral("编号"), 80),
+                           GridColumn("FGoodsName", k.goodsCaption + QStringLiteral("名称"), 120).countFooter(),
+                           GridColumn("FSpec", "规格型号", 80),
+                           GridColumn("FChColourName", "颜色", 65),
+                           GridColumn("FChUnitName", "单位", 50),
+                           GridColumn("FAmount", k.amountCaption, 65).right().sumFooter(),
+                           GridColumn("FOpenAmount", QStringLiteral("未结") + k.amountCaption, 65).right().sumFooter(),
+                           GridColumn("FPrice", "单价", 65).right(),
+                           GridColumn("FDiscount", "折扣率％", 65).right(),
+                           GridColumn("FAllMoney", "金额", 65).right().sumFooter()};
+    if (has("FType") && !table.isEmpty()) c << GridColumn("FType", "结算方式", 65);
+    if (has("FStockID")) c << GridColumn("FStockName", "仓库", 80);
+    c << GridColumn("FRemark", "备注", 120);
+    return c;
 }
 
-TfrmTakeOverPicker::TfrmTakeOverPicker(const TakeOverKind& kind, QWidget* owner) : QDialog(owner), m_kind(kind)
+TfrmTakeOverPicker::TfrmTakeOverPicker(const TakeOverKind& kind, QWidget* owner) : QDialog(owner)
 {
-    setObjectName(m_kind.pickerKey);
-    setWindowTitle(m_kind.pickerCaption);
-    resize(680, 460);
+    m_sources = {{0, kind}};
+    build();
+}
+
+TfrmTakeOverPicker::TfrmTakeOverPicker(const QList<TakeOver::Source>& sources, QWidget* owner)
+    : QDialog(owner), m_sources(sources)
+{
+    if (m_sources.isEmpty()) m_sources = {{0, TakeOverKind()}};
+    build();
+}
+
+QString TfrmTakeOverPicker::lineKey(int source) const { return kind().pickerKey + QString::number(source + 1); }
+
+void TfrmTakeOverPicker::build()
+{
+    const TakeOverKind& k = kind();
+    setObjectName(k.pickerKey);
+    setWindowTitle(k.pickerCaption);
+    resize(m_sources.size() > 1 ? 760 : 680, m_sources.size() > 1 ? 520 : 460);
     setFont(QFont(QStringLiteral("宋体"), 9));
 
     ToolBar1 = new QToolBar(this);
@@ -101,18 +134,28 @@ TfrmTakeOverPicker::TfrmTakeOverPicker(const TakeOverKind& kind, QWidget* owner)
     topLay->addWidget(btnQuery);
 
     qryMain = new RowSet(this);
-    qryList = new RowSet(this);
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setWindowKey(m_kind.pickerKey);
+    DBGridEh1->setWindowKey(k.pickerKey);
     DBGridEh1->setSourceModel(qryMain);
     DBGridEh1->setFooterVisible(false);
-    DBGridEh2 = new DataGrid(this);
-    DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
-    DBGridEh2->setWindowKey(m_kind.pickerKey + QStringLiteral("1"));
-    DBGridEh2->setSourceModel(qryList);
-    DBGridEh2->setFooterVisible(false);
-    setColumns(defaultBillColumns(m_kind), defaultLineColumns());
+    DBGridEh1->setColumns(defaultBillColumns(k));
+
+    const bool several = m_sources.size() > 1;
+    for (int i = 0; i < m_sources.size(); ++i) {
+        auto* rows = new RowSet(this);
+        auto* grid = new DataGrid(this);
+        grid->setObjectName(i == 0 ? QStringLiteral("DBGridEh2") : QStringLiteral("DBGridEh%1").arg(i + 2));
+        grid->setWindowKey(lineKey(i));
+        grid->setSourceModel(rows);
+        grid->setColumns(defaultLineColumns(m_sources.at(i).kind));
+        grid->setFooterVisible(several);
+        connect(grid, &DataGrid::rowDoubleClicked, this, [this, i](int row) { ActionGuard::run([&] { takeLine(i, row); }); });
+        m_lineSets << rows;
+        m_lineGrids << grid;
+        m_lines << QList<QSqlRecord>();
+    }
+    DBGridEh2 = m_lineGrids.first();
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(DBGridEh1);
@@ -120,9 +163,10 @@ TfrmTakeOverPicker::TfrmTakeOverPicker(const TakeOverKind& kind, QWidget* owner)
         DBGridEh1->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
         DBGridEh2->hide();
     } else {
-        auto* pages = new QTabWidget(this);
-        pages->addTab(DBGridEh2, QStringLiteral("明细信息"));
-        splitter->addWidget(pages);
+        pcLines = new QTabWidget(this);
+        pcLines->setObjectName(QStringLiteral("pcLines"));
+        for (int i = 0; i < m_lineGrids.size(); ++i) pcLines->addTab(m_lineGrids.at(i), m_sources.at(i).kind.linesCaption);
+        splitter->addWidget(pcLines);
         splitter->setSizes({200, 200});
     }
 
@@ -138,14 +182,14 @@ TfrmTakeOverPicker::TfrmTakeOverPicker(const TakeOverKind& kind, QWidget* owner)
     connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this](int row) {
         ActionGuard::run([&] {
             if (byBill()) {
-                if (m_target && m_target->isEditing() && row >= 0 && row < m_bills.size()) TakeOver::take(*m_target, m_set, m_kind, m_bills.at(row));
+                if (m_target && m_target->isEditing() && row >= 0 && row < m_bills.size())
+                    TakeOver::take(*m_target, m_sources.first().set, kind(), m_bills.at(row));
                 close();
             } else {
                 act_QuoteExecute();
             }
         });
     });
-    connect(DBGridEh2, &DataGrid::rowDoubleClicked, this, [this](int row) { ActionGuard::run([&] { takeLine(row); }); });
 }
 
 void TfrmTakeOverPicker::setColumns(const QList<GridColumn>& bills, const QList<GridColumn>& lines)
@@ -154,10 +198,12 @@ void TfrmTakeOverPicker::setColumns(const QList<GridColumn>& bills, const QList<
     DBGridEh2->setColumns(lines);
 }
 
+void TfrmTakeOverPicker::setBillColumns(const QList<GridColumn>& bills) { DBGridEh1->setColumns(bills); }
+
 void TfrmTakeOverPicker::setTarget(BillSession* bill, int set)
 {
     m_target = bill;
-    m_set = set;
+    if (m_sources.size() == 1 && set >= 0) m_sources.first().set = set;
 }
 
 void TfrmTakeOverPicker::showEvent(QShowEvent* e)
@@ -165,8 +211,9 @@ void TfrmTakeOverPicker::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (m_shown) return;
     m_shown = true;
-    LoadGridColumns(DM->CurUserID, m_kind.pickerKey, DBGridEh1);
-    if (!byBill()) LoadGridColumns(DM->CurUserID, m_kind.pickerKey + QStringLiteral("1"), DBGridEh2);
+    LoadGridColumns(DM->CurUserID, kind().pickerKey, DBGridEh1);
+    if (!byBill())
+        for (int i = 0; i < m_lineGrids.size(); ++i) LoadGridColumns(DM->CurUserID, lineKey(i), m_lineGrids.at(i));
     const QDate today = QDate::fromString(DM->GetServerDate(), Qt::ISODate);
     // Open bills may be old: the bill-level picker looks back a year.
     FDate->setDate(byBill() ? today.addYears(-1) : TDM::MonthFirstDay(today));
@@ -187,7 +234,7 @@ void TfrmTakeOverPicker::btnQueryClick()
     f.from = FDate->date();
     f.to = EDate->date();
     f.billCode = TxtBillCode->text();
-    m_bills = TakeOver::bills(m_kind, f);
+    m_bills = TakeOver::bills(kind(), f);
     fill(qryMain, m_bills);
 }
 
@@ -201,14 +248,19 @@ void TfrmTakeOverPicker::showLines()
 {
     if (byBill()) return;
     const QString id = currentBillID();
-    m_lines = id.isEmpty() ? QList<QSqlRecord>() : TakeOver::lines(m_kind, id);
-    fill(qryList, m_lines);
+    for (int i = 0; i < m_sources.size(); ++i) {
+        m_lines[i] = id.isEmpty() ? QList<QSqlRecord>() : TakeOver::lines(m_sources.at(i).kind, id);
+        fill(m_lineSets.at(i), m_lines.at(i));
+    }
 }
 
-bool TfrmTakeOverPicker::takeLine(int sourceRow)
+bool TfrmTakeOverPicker::takeLine(int source, int sourceRow)
 {
-    if (!m_target || !m_target->isEditing() || sourceRow < 0 || sourceRow >= m_lines.size()) return false;
-    return TakeOver::take(*m_target, m_set, m_kind, m_lines.at(sourceRow));
+    if (!m_target || !m_target->isEditing() || source < 0 || source >= m_sources.size()) return false;
+    const QList<QSqlRecord>& lines = m_lines.at(source);
+    if (sourceRow < 0 || sourceRow >= lines.size()) return false;
+    const TakeOver::Source& s = m_sources.at(source);
+    return TakeOver::take(*m_target, s.set, s.kind, lines.at(sourceRow));
 }
 
 void TfrmTakeOverPicker::act_QuoteExecute()
@@ -221,19 +273,19 @@ void TfrmTakeOverPicker::act_QuoteExecute()
             if (rows.isEmpty() && DBGridEh1->currentSourceRow() >= 0) rows << DBGridEh1->currentSourceRow();
             std::sort(rows.begin(), rows.end());
             for (int r : rows)
-                if (r < m_bills.size()) TakeOver::take(*m_target, m_set, m_kind, m_bills.at(r), rows.size() > 1);
+                if (r < m_bills.size()) TakeOver::take(*m_target, m_sources.first().set, kind(), m_bills.at(r), rows.size() > 1);
         }
         close();
         return;
     }
     const QString id = currentBillID();
-    if (!m_sources.isEmpty()) {
+    if (m_sources.size() > 1) {
         // Several sets: a bill with nothing open adds nothing and the picker still closes.
         if (!id.isEmpty() && m_target && m_target->isEditing()) TakeOver::takeBillAll(*m_target, m_sources, id);
         close();
         return;
     }
-    if (id.isEmpty() || m_lines.isEmpty()) return;
-    if (m_target && m_target->isEditing()) TakeOver::takeBill(*m_target, m_set, m_kind, id);
+    if (id.isEmpty() || m_lines.first().isEmpty()) return;
+    if (m_target && m_target->isEditing()) TakeOver::takeBill(*m_target, m_sources.first().set, kind(), id);
     close();
 }

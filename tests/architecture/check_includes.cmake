@@ -37,8 +37,10 @@ set(ALLOWED
   "frontcounter/TfrmPosMain.cpp members"
   "frontcounter/TfrmPosSellMain.cpp members"
   "frontcounter/DemoFrontCounter.cpp members"
-  # The dispatch editor takes workers from the employee selector.
-  "repair/TfrmServiceSend.h masterdata")
+  # The dispatch editor takes workers from the employee selector, the workshop bills
+  # charge lines from the charge selector.
+  "repair/TfrmServiceSend.h masterdata"
+  "repair/TfrmRepairBill.h masterdata")
 
 set(faults "")
 foreach(folder database sms core frameworks printing mainwindow masterdata members purchasing sales frontcounter billqueries statistics

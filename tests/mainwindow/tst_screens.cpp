@@ -25,6 +25,7 @@
 #include "printing/TfrmReportSet.h"
 #include "frameworks/WindowRegistry.h"
 #include "mainwindow/TfrmMain.h"
+#include "repair/TfrmServiceSend.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccountSet.h"
 
@@ -142,7 +143,7 @@ private slots:
         QTest::addColumn<QString>("name");
         for (const char* n : {"frmSetup", "frmLogin", "frmShow", "frmPosMain", "frmPosSellMain", "frmChargeMoney",
                               "frmClientMoney", "frmClientTime", "frmSellTime", "frmClientPass", "frmClientExchangeCard",
-                              "frmReport", "frmReportSet", "frmPreview", "frmReportDesigner"})
+                              "frmReport", "frmReportSet", "frmPreview", "frmReportDesigner", "frmServiceSend"})
             QTest::newRow(n) << QString::fromLatin1(n);
     }
 
@@ -223,7 +224,14 @@ private slots:
         } else if (name == QLatin1String("frmReportSet")) w = std::make_unique<TfrmReportSet>(QStringLiteral("frmPosSellMain"));
         else if (name == QLatin1String("frmPreview"))
             w = std::make_unique<TfrmPreview>(DefaultTemplates::listTemplate(), listData(), DefaultTemplates::kListName);
-        else if (name == QLatin1String("frmReportDesigner"))
+        else if (name == QLatin1String("frmServiceSend")) {
+            // A dispatched demo order (its picture replaces the empty one taken by class name).
+            const QString order = DM->QueryValue(QStringLiteral("SELECT MIN(FWXBillID) FROM WX_SendList"));
+            QVERIFY(!order.isEmpty());
+            auto* d = new TfrmServiceSend;
+            d->openBill(order);
+            w.reset(d);
+        } else if (name == QLatin1String("frmReportDesigner"))
             w = std::make_unique<TfrmReportDesigner>(DefaultTemplates::listTemplate(), listData(), DefaultTemplates::kListName);
         QVERIFY(w);
         w->show();

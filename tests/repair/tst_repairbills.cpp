@@ -2,6 +2,7 @@
 #include "core/DataModule.h"
 #include "core/TakeOver.h"
 #include "database/Effects.h"
+#include "database/Procedures.h"
 #include "repair/RepairKinds.h"
 #include "repair/ServiceSend.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -388,6 +389,65 @@ private slots:
         QVERIFY(!bill.edit());
         prompt.expect("该维修单已派,不能修改/删除!");
         QVERIFY(!bill.remove());
+    }
+
+    // Goods, charges, warehouses, units and employees used by the workshop's bills cannot be
+    // deleted; the refusal names the bills.
+    void usedMasterDataIsRefused()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        DM->ExecSQL("INSERT INTO Bs_Unit(FUnitID,FChUnitName) VALUES('u2','套')");
+        DM->ExecSQL("INSERT INTO Bs_ChargeInfo(FChargeID,FChargeCode,FChargeName) VALUES('ch2','F02','洗车费')");
+        DM->ExecSQL("INSERT INTO Bs_Employee(FEmployeeID,FEmployeeCode,FName) VALUES('e1','01','张师傅')");
+        DM->ExecSQL("INSERT INTO Bs_Employee(FEmployeeID,FEmployeeCode,FName) VALUES('e2','02','李师傅')");
+        DM->ExecSQL("INSERT INTO Bs_Employee(FEmployeeID,FEmployeeCode,FName) VALUES('e3','03','赵师傅')");
+        DM->ExecSQL("INSERT INTO Bs_GoodsInfo(FGoodsID,FGoodsCode,FGoodsName,FUnitID,FProperty) VALUES('svc9','X09','空调清洗','u2',0)");
+        BillSession prize(RepairKinds::prize());
+        prize.load();
+        prize.add();
+        fill(prize, 2, 1, 60); // the part's warehouse: the header's s1
+        QVERIFY(!saved(prize, prompt).isEmpty());
+        BillSession order(RepairKinds::service());
+        order.load();
+        order.add();
+        order.setHeader("FClientID", "c1");
+        order.setHeader("FStockID", "s2");
+        order.setHeader("FJSMan", "张师傅");
+        order.enterCode(Items, 0, "FGoodsCode", "X01");
+        const QString id = saved(order, prompt);
+        DM->ExecSQL("INSERT INTO WX_SendList(FWXBillID,FWXListID,FListID,FEmployeeID,FAmount,FAllMoney) VALUES(?,1,1,'e2',1,10)",
+                    {id});
+
+        struct Case {
+            const char *table, *field, *value, *names, *notNamed;
+        };
+        const Case cases[] = {
+            {"Bs_GoodsInfo", "FGoodsID", "svc", "估算单、维修单", nullptr},
+            {"Bs_GoodsInfo", "FGoodsID", "g1", "估算单", "维修单"},
+            {"Bs_GoodsInfo", "FGoodsID", "svc9", "", nullptr},
+            {"Bs_ChargeInfo", "FChargeID", "ch1", "估算单", nullptr},
+            {"Bs_ChargeInfo", "FChargeID", "ch2", "", nullptr},
+            {"Bs_StockInfo", "FStockID", "s1", "估算单", "维修单"},
+            {"Bs_StockInfo", "FStockID", "s2", "维修单", "估算单"}, // the repair order's warehouse
+            {"Bs_Employee", "FEmployeeID", "e1", "维修单", "维修派工单"}, // its handler, kept by name
+            {"Bs_Employee", "FName", "张师傅", "维修单", nullptr},
+            {"Bs_Employee", "FEmployeeID", "e2", "维修派工单", "维修单"},
+            {"Bs_Employee", "FEmployeeID", "e3", "", nullptr},
+        };
+        for (const Case& c : cases) {
+            const QString found = sp_A_Correlate(DM->AdoConn(), c.table, c.field, QString::fromUtf8(c.value));
+            const QString tag = QString("%1.%2=%3: %4").arg(c.table, c.field, QString::fromUtf8(c.value), found);
+            if (QByteArray(c.names).isEmpty())
+                QVERIFY2(found.isEmpty(), qPrintable(tag));
+            for (const QString& name : QString::fromUtf8(c.names).split("、", Qt::SkipEmptyParts))
+                QVERIFY2(found.split("、").contains(name), qPrintable(tag));
+            if (c.notNamed) QVERIFY2(!found.split("、").contains(QString::fromUtf8(c.notNamed)), qPrintable(tag));
+        }
+        prompt.expect("此资料已被引用：估算单 不允许删除！");
+        QVERIFY(DM->CheckDataUsed("Bs_ChargeInfo", "FChargeID", true, "ch1"));
+        QVERIFY(prompt.allAnswered());
     }
 
     // Workers per item with hours and commission; negatives refused; the list's status.

@@ -5,6 +5,7 @@
 #include "frameworks/grid/RowSet.h"
 #include "frameworks/list/DateBox.h"
 #include "frameworks/list/QueryFilterBar.h"
+#include "masterdata/selection/TfrmSelCharge.h"
 #include "masterdata/selection/TfrmSelEmployee.h"
 #include "core/MoneyToUpper.h"
 #include "printing/DefaultTemplates.h"
@@ -12,6 +13,10 @@
 #include "printing/ReportPrinting.h"
 #include "printing/TfrmPrintSet.h"
 #include "repair/RepairKinds.h"
+#include "repair/TfrmFootMain.h"
+#include "repair/TfrmPrizeBuy.h"
+#include "repair/TfrmSelFoot.h"
+#include "repair/TfrmSelService.h"
 #include "repair/TfrmServiceMain.h"
 #include "repair/TfrmServiceSend.h"
 #include "repair/TfrmServiceSendSearch.h"
@@ -19,12 +24,15 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccountSet.h"
 
+#include <memory>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QScopeGuard>
 #include <QTest>
@@ -254,6 +262,234 @@ private slots:
         QVERIFY(!printed[1].first.join('|').contains("四轮定位"));
         PrintHooks::restoreDefaults();
         QVERIFY(prompt.allAnswered());
+    }
+
+private:
+    // --- the quote pickers over the three sets, and the charge selector
+    // Member c1's estimate: 2 hours of work, one part, a charge of 60.
+    static QString estimate(ScriptedPrompt& prompt)
+    {
+        DM->ExecSQL("INSERT INTO Bs_Unit(FUnitID,FChUnitName) VALUES('u1','个')");
+        DM->ExecSQL("INSERT INTO Bs_StockInfo(FStockID,FStockName,FDefault) VALUES('s1','主仓库',1)");
+        DM->ExecSQL("INSERT INTO Bs_GoodsInfo(FGoodsID,FGoodsCode,FGoodsName,FUnitID,FProperty,FSalePrice)"
+                    " VALUES('svc','X01','更换刹车片工时','u1',0,80)");
+        DM->ExecSQL("INSERT INTO Bs_GoodsInfo(FGoodsID,FGoodsCode,FGoodsName,FUnitID,FProperty,FSalePrice)"
+                    " VALUES('g1','P01','刹车片','u1',1,100)");
+        DM->ExecSQL("INSERT INTO Bs_ChargeInfo(FChargeID,FChargeCode,FChargeName) VALUES('ch1','F01','拖车费')");
+        DM->ExecSQL("INSERT INTO Bs_ChargeInfo(FChargeID,FChargeCode,FChargeName) VALUES('ch2','F02','洗车费')");
+        DM->ExecSQL("INSERT INTO Bs_ClientInfo(FClientID,FClientCode,FClientName,FCarNum) VALUES('c1','K001','王先生','粤A12345')");
+        DM->reopenLookup("qryCharge");
+        DM->AllowNegativeStock = true;
+        BillSession bill(RepairKinds::prize());
+        bill.load();
+        bill.add();
+        bill.setHeader("FClientID", "c1");
+        RepairKinds::copyCar(bill);
+        bill.enterCode(RepairKinds::Items, 0, "FGoodsCode", "X01");
+        bill.lines(RepairKinds::Items).setValue(0, "FAmount", 2);
+        bill.enterCode(RepairKinds::Parts, 0, "FGoodsCode", "P01");
+        bill.enterCode(RepairKinds::Charges, 0, "FChargeCode", "F01");
+        bill.lines(RepairKinds::Charges).setValue(0, "FAllMoney", 60);
+        prompt.expect("信息保存成功!");
+        return bill.save() ? bill.billID() : QString();
+    }
+
+    static int filled(const BillLineSet& lines)
+    {
+        int n = 0;
+        for (int r = 0; r < lines.lineCount(); ++r) n += lines.isBlank(r) ? 0 : 1;
+        return n;
+    }
+
+private slots:
+    // "引单" in the repair order: the estimate over its three sets; a line at a time by a
+    // double click (a duplicate refused per set), "选中" the rest; a quoted estimate has
+    // nothing left for the next order.
+    void estimatePickerCarriesThreeSets()
+    {
+        TestAccountSet set;
+        ScriptedPrompt prompt;
+        const QString prize = estimate(prompt);
+        QVERIFY(!prize.isEmpty());
+        TfrmServiceMain w;
+        w.show();
+        w.act_Add->trigger();
+        w.session().setHeader("FClientID", "c1");
+        w.showHeader();
+
+        ModalScript script;
+        script.then([&](QWidget* dlg) {
+            auto* p = qobject_cast<TfrmPrizeBuy*>(dlg);
+            QVERIFY(p);
+            auto closing = qScopeGuard([p] { p->close(); }); // a failed check must not leave it open
+            QCOMPARE(p->windowTitle(), QString("选择估算单"));
+            QCOMPARE(p->pcLines->count(), 3);
+            QCOMPARE(p->pcLines->tabText(0), QString("维修项目"));
+            QCOMPARE(p->pcLines->tabText(1), QString("配件明细"));
+            QCOMPARE(p->pcLines->tabText(2), QString("费用明细"));
+            QCOMPARE(p->DBGridEh1->rowCount(), 1);
+            QCOMPARE(p->DBGridEh1->gridModel()->index(0, p->DBGridEh1->columnOf("车牌号码")).data().toString(), QString("粤A12345"));
+            for (int i = 0; i < 3; ++i) QCOMPARE(p->lineGrid(i)->rowCount(), 1);
+            QCOMPARE(p->lineGrid(0)->gridModel()->index(0, p->lineGrid(0)->columnOf("项目名称")).data().toString(),
+                     QString("更换刹车片工时"));
+            QCOMPARE(p->lineGrid(0)->footerText(p->lineGrid(0)->columnOf("未结工时")), QString("2"));
+            QCOMPARE(p->lineGrid(2)->gridModel()->index(0, p->lineGrid(2)->columnOf("费用名称")).data().toString(), QString("拖车费"));
+            emit p->lineGrid(1)->rowDoubleClicked(0); // the part alone
+            QCOMPARE(filled(w.session().lines(RepairKinds::Parts)), 1);
+            QCOMPARE(filled(w.session().lines(RepairKinds::Items)), 0);
+            prompt.expect("该配件已选择，不允许重复选择！");
+            emit p->lineGrid(1)->rowDoubleClicked(0);
+            QVERIFY(p->isVisible());
+            p->act_Quote->trigger(); // the rest of the estimate, then closed
+        });
+        w.act_Quote->trigger();
+        QVERIFY(script.done());
+        QCOMPARE(script.unexpected, 0);
+        BillSession& bill = w.session();
+        QCOMPARE(filled(bill.lines(RepairKinds::Items)), 1);
+        QCOMPARE(filled(bill.lines(RepairKinds::Parts)), 1);
+        QCOMPARE(filled(bill.lines(RepairKinds::Charges)), 1);
+        QCOMPARE(bill.lines(RepairKinds::Items).value(0, "FAmount").toDouble(), 2.0);
+        QCOMPARE(bill.lines(RepairKinds::Charges).value(0, "FAllMoney").toDouble(), 60.0);
+        QCOMPARE(bill.lines(RepairKinds::Charges).value(0, "FPrizeBillID").toString(), prize);
+        prompt.expect("信息保存成功!");
+        w.act_Save->trigger();
+        QVERIFY(!bill.isEditing());
+
+        // Everything is carried over: a line is refused, "选中" adds nothing and closes.
+        w.act_Add->trigger();
+        bill.setHeader("FClientID", "c1");
+        ModalScript again;
+        again.then([&](QWidget* dlg) {
+            auto* p = qobject_cast<TfrmPrizeBuy*>(dlg);
+            QVERIFY(p);
+            auto closing = qScopeGuard([p] { p->close(); });
+            QCOMPARE(p->lineGrid(0)->footerText(p->lineGrid(0)->columnOf("未结工时")), QString("0"));
+            prompt.expect("该项目已经维修完毕！");
+            emit p->lineGrid(0)->rowDoubleClicked(0);
+            p->act_Quote->trigger();
+        });
+        w.act_Quote->trigger();
+        QVERIFY(again.done());
+        for (int s = 0; s < 3; ++s) QCOMPARE(filled(bill.lines(s)), 0);
+        QVERIFY(prompt.allAnswered());
+    }
+
+    // The settlement's pickers: type A shows what is still open of the repair order, type B
+    // the whole lines of the type A settlement.
+    void settlementPickersByType()
+    {
+        TestAccountSet set;
+        ScriptedPrompt prompt;
+        estimate(prompt);
+        BillSession order(RepairKinds::service());
+        order.load();
+        order.add();
+        order.setHeader("FClientID", "c1");
+        order.enterCode(RepairKinds::Items, 0, "FGoodsCode", "X01");
+        order.lines(RepairKinds::Items).setValue(0, "FAmount", 3);
+        prompt.expect("信息保存成功!");
+        QVERIFY(order.save());
+
+        TfrmFootMain w;
+        w.show();
+        BillSession& bill = w.session();
+        ModalScript script;
+        script.then([&](QWidget* dlg) {
+            auto* p = qobject_cast<TfrmSelService*>(dlg);
+            QVERIFY(p);
+            auto closing = qScopeGuard([p] { p->close(); });
+            QCOMPARE(p->pcLines->count(), 3);
+            QCOMPARE(p->lineGrid(0)->rowCount(), 1);
+            QCOMPARE(p->lineGrid(1)->rowCount(), 0);
+            emit p->lineGrid(0)->rowDoubleClicked(0);
+            p->close();
+        });
+        w.act_Add->trigger();
+        bill.setHeader("FClientID", "c1");
+        w.act_Quote->trigger();
+        QVERIFY(script.done());
+        bill.lines(RepairKinds::Items).setValue(0, "FAmount", 1); // one of the three hours
+        prompt.expect("信息保存成功!");
+        w.act_Save->trigger();
+        const QString settleA = bill.billID();
+
+        ModalScript open;
+        open.then([&](QWidget* dlg) {
+            auto* p = qobject_cast<TfrmSelService*>(dlg);
+            QVERIFY(p);
+            auto closing = qScopeGuard([p] { p->close(); });
+            QCOMPARE(p->lineGrid(0)->gridModel()->index(0, p->lineGrid(0)->columnOf("未结工时")).data().toDouble(), 2.0);
+            p->act_Quote->trigger();
+        });
+        w.act_Add->trigger();
+        bill.setHeader("FClientID", "c1");
+        w.act_Quote->trigger();
+        QVERIFY(open.done());
+        QCOMPARE(bill.lines(RepairKinds::Items).value(0, "FAmount").toDouble(), 2.0);
+        w.act_Cancel->trigger();
+
+        ModalScript typeB;
+        typeB.then([&](QWidget* dlg) {
+            auto* p = qobject_cast<TfrmSelFoot*>(dlg);
+            QVERIFY(p);
+            auto closing = qScopeGuard([p] { p->close(); });
+            QCOMPARE(p->windowTitle(), QString("选择结算单"));
+            QCOMPARE(p->DBGridEh1->columns().at(2).caption, QString("单据类型"));
+            QCOMPARE(p->DBGridEh1->rowCount(), 1);
+            QCOMPARE(p->lineGrid(0)->gridModel()->index(0, p->lineGrid(0)->columnOf("未结工时")).data().toDouble(), 1.0);
+            p->act_Quote->trigger();
+        });
+        w.act_Add->trigger();
+        bill.setHeader("FClientID", "c1");
+        bill.setHeader("FBillType", "B");
+        w.act_Quote->trigger();
+        QVERIFY(typeB.done());
+        QCOMPARE(bill.lines(RepairKinds::Items).value(0, "FServiceBillID").toString(), settleA);
+        QVERIFY(prompt.allAnswered());
+    }
+
+    // F7 on the charges: the selector stays open and every pick adds a charge line; the
+    // settlement stores the charge's name with it.
+    void chargeSelectorPicksSeveral_data()
+    {
+        QTest::addColumn<bool>("foot");
+        QTest::newRow("repair order") << false;
+        QTest::newRow("settlement") << true;
+    }
+    void chargeSelectorPicksSeveral()
+    {
+        QFETCH(bool, foot);
+        TestAccountSet set;
+        ScriptedPrompt prompt;
+        estimate(prompt);
+        std::unique_ptr<TfrmRepairBill> w;
+        if (foot) w = std::make_unique<TfrmFootMain>();
+        else w = std::make_unique<TfrmServiceMain>();
+        w->show();
+        w->act_Add->trigger();
+        w->pcLines->setCurrentIndex(RepairKinds::Charges);
+        ModalScript script;
+        script.then([&](QWidget* dlg) {
+            auto* sel = qobject_cast<TfrmSelCharge*>(dlg);
+            QVERIFY(sel);
+            auto closing = qScopeGuard([sel] { sel->close(); });
+            sel->chooseRow(0);
+            sel->chooseRow(1);
+            QVERIFY(sel->isVisible());
+        });
+        w->pickGoods();
+        QVERIFY(script.done());
+        BillLineSet& charges = w->session().lines(RepairKinds::Charges);
+        QCOMPARE(charges.lineCount(), 3); // two charges and the entry row
+        QCOMPARE(charges.value(0, "FChargeID").toString(), QString("ch1"));
+        QCOMPARE(charges.value(1, "FChargeID").toString(), QString("ch2"));
+        QVERIFY(charges.isBlank(2));
+        QCOMPARE(w->grids().at(RepairKinds::Charges)->currentSourceRow(), 2);
+        if (foot) QCOMPARE(charges.value(1, "FChargeName").toString(), QString("洗车费"));
+        // Outside the edit state the selector takes nothing.
+        w->act_Cancel->trigger();
+        QVERIFY(!w->chargeLines());
     }
 };
 

@@ -205,6 +205,8 @@ void GridModel::fetchMore(const QModelIndex& parent)
 
 void GridModel::fetchAll()
 {
+    // A paged row set reads all its remaining rows by one statement, not page by page.
+    if (auto* rows = qobject_cast<RowSet*>(m_source.data())) rows->fetchAll();
     while (m_source && m_source->canFetchMore({})) m_source->fetchMore({});
 }
 

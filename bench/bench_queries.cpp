@@ -1,7 +1,9 @@
 // The sales bill query on the large shop (bench/LargeShop.h) with a busy season added: this
 // month holds 10 000 more sales bills (front-counter sales, wholesale sales and returns,
 // 5 lines each), and so do the months before. Times opening "销售单据查询" on the month and
-// moving the cursor through 100 bills with their lines following (p50, p95).
+// moving the cursor through 100 bills with their lines following (p50, p95). The window reads
+// the bills a page at a time and adds up its footers in the database; the statements are also
+// timed alone.
 //
 //   bench_queries [LargeShop options] [--bills N] [--months N]
 //
@@ -101,14 +103,18 @@ int main(int argc, char* argv[])
     QElapsedTimer t;
 
     QList<double> opens, moves, unpainted;
-    int listed = 0;
+    int listed = 0, read = 0;
+    double total = 0;
     for (int i = 0; i < 7; ++i) {
         t.start();
         TfrmSellBillSearch window;
         window.show();
         QApplication::processEvents();
         opens << t.nsecsElapsed() / 1e6;
-        listed = window.qryMain->rowCount();
+        read = window.qryMain->rowCount();
+        const GridModel* grid = window.DBGridEh1->gridModel();
+        listed = grid->footerValue(window.DBGridEh1->columnOf("单号")).toInt();
+        total = grid->footerValue(window.DBGridEh1->columnOf("总金额")).toDouble();
         if (i == 0) {
             for (int r = 1; r <= 100 && r < listed; ++r) {
                 t.start();
@@ -126,8 +132,9 @@ int main(int argc, char* argv[])
             QApplication::processEvents();
         }
     }
-    // The statements alone: the month's header rows and one bill's lines, read whole.
-    QList<double> headers, lineReads;
+    // The statements alone: the month's header rows read whole, their first page, the
+    // footers' aggregate, and one bill's lines.
+    QList<double> headers, pages, aggregates, lineReads;
     {
         const QDate today = QDate::currentDate();
         const BillQueryDef def = BillQueries::sell();
@@ -138,6 +145,19 @@ int main(int argc, char* argv[])
             rows.setSql(q.sql, q.params);
             rows.open();
             headers << t.nsecsElapsed() / 1e6;
+        }
+        const SearchFilter w = BillQuery::selection(def, DM->AdoConn().dialect(), {}, TDM::MonthFirstDay(today), TDM::MonthLastDay(today));
+        for (int i = 0; i < 7; ++i) {
+            RowSet rows;
+            rows.setSql(w.sql, w.params);
+            rows.setOrderBy(def.orderBy);
+            rows.setFetchSize(TBillQueryWindow::kPage);
+            t.start();
+            rows.open();
+            pages << t.nsecsElapsed() / 1e6;
+            t.start();
+            rows.totals({"FAllMoney"});
+            aggregates << t.nsecsElapsed() / 1e6;
         }
         if (qEnvironmentVariableIsSet("QARVO_BENCH_PLAN")) {
             for (const QSqlRecord& r : DM->OpenSQL((pg.isEmpty() ? "EXPLAIN QUERY PLAN " : "EXPLAIN ANALYZE ") + q.sql, q.params))
@@ -156,8 +176,10 @@ int main(int argc, char* argv[])
         }
     }
     using LargeShop::percentile;
-    std::printf("bills listed this month: %d\n", listed);
+    std::printf("bills listed this month: %d (read at open: %d), total %.2f\n", listed, read, total);
     std::printf("header statement alone:           p50 %7.1f ms  p95 %7.1f ms\n", percentile(headers, 0.5), percentile(headers, 0.95));
+    std::printf("header statement, first page:     p50 %7.1f ms  p95 %7.1f ms\n", percentile(pages, 0.5), percentile(pages, 0.95));
+    std::printf("footers' aggregate statement:     p50 %7.1f ms  p95 %7.1f ms\n", percentile(aggregates, 0.5), percentile(aggregates, 0.95));
     std::printf("lines statement alone:            p50 %7.1f ms  p95 %7.1f ms\n", percentile(lineReads, 0.5), percentile(lineReads, 0.95));
     std::printf("open 销售单据查询 (month):          p50 %7.1f ms  p95 %7.1f ms\n", percentile(opens, 0.5), percentile(opens, 0.95));
     std::printf("move the cursor, lines following: p50 %7.1f ms  p95 %7.1f ms\n", percentile(moves, 0.5), percentile(moves, 0.95));

@@ -5,6 +5,7 @@
 //   bench_stock [LargeShop options]
 #include "bench/LargeShop.h"
 #include "core/DataModule.h"
+#include "database/SchemaManager.h"
 #include "database/StockProcedures.h"
 #include "stock/TfrmStock.h"
 
@@ -18,7 +19,18 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const LargeShop::Options o = LargeShop::Options::parse(argc, argv);
     QTemporaryDir dir;
-    LargeShop::openDataModule(LargeShop::prepare(o, dir));
+    const ConnectionSettings settings = LargeShop::prepare(o, dir);
+    {
+        // A shop cached before the schema's latest indexes gets them, as an upgrade would.
+        Database db(settings);
+        db.open();
+        QElapsedTimer up;
+        up.start();
+        SchemaManager(db).createOrUpgrade();
+        db.exec("ANALYZE");
+        std::printf("schema brought up to date in %.1f s\n", up.elapsed() / 1000.0);
+    }
+    LargeShop::openDataModule(settings);
     QElapsedTimer t;
 
     QList<double> opens;

@@ -126,7 +126,7 @@ BillQueryDef themed(const QString& table)
     BillQueryDef d;
     d.headerSql = QStringLiteral("select * from %1 where 1=1").arg(table);
     d.dateColumn = QStringLiteral("FBillDate");
-    d.orderBy = QStringLiteral(" Order By FBillDate desc,FMakeTime desc ");
+    d.orderBy = QStringLiteral(" Order By FBillDate desc,FMakeTime desc,FBillID desc ");
     d.filters = {filter("edtBillCode", "单号", "FBillCode"), filter("edtName", "促销主题", "FName"),
                  filter("edtUserName", "经手人", "FUserName"), filter("edtRemark", "备注", "FRemark")};
     d.columns = {GridColumn("FBillCode", "单号", 125).footer("合计"),
@@ -146,7 +146,7 @@ BillQueryDef stock(const QString& headerSql, const Filters& filters, const QList
     d.headerSql = headerSql;
     if (!alias) {
         d.dateColumn = QStringLiteral("FBillDate");
-        d.orderBy = QStringLiteral(" Order By FBillDate desc,FMakeTime desc ");
+        d.orderBy = QStringLiteral(" Order By FBillDate desc,FMakeTime desc,FBillID desc ");
     }
     d.filters = filters;
     d.columns = QList<GridColumn>{GridColumn("FBillCode", "单号", 125).footer("合计"),

@@ -9,6 +9,25 @@
 #include <algorithm>
 
 namespace {
+// A ledger branch without the goods check every stock effect carries (Effects::stockMove),
+// for a caller whose join with Bs_GoodsInfo keeps only goods that keep stock. Should the
+// check read otherwise, it stays in place: slower, the same rows.
+QString withoutGoodsCheck(QString select)
+{
+    static const QString check =
+        QStringLiteral("EXISTS(SELECT 1 FROM Bs_GoodsInfo G WHERE G.FGoodsID=S.FGoodsID AND G.FProperty=1)");
+    return select.replace(check, QStringLiteral("1=1"));
+}
+} // namespace
+
+QString stockGoodsLedgerSql(const std::function<QString(const StockLedger::Branch&)>& filter)
+{
+    QStringList parts;
+    for (const StockLedger::Branch& b : StockLedger::branches()) parts << withoutGoodsCheck(b.select) + (filter ? filter(b) : QString());
+    return parts.join(QStringLiteral(" UNION ALL "));
+}
+
+namespace {
 QString day(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 // The ledger of one goods item (and warehouse) from `fromDay` up to, not including, `toDay`
@@ -96,7 +115,8 @@ ProcedureRows Sp_C_StockMoney(Database& db, const StockMoneyFilter& filter)
         while (q.next()) held[q.value(0).toString()] = {q.value(1).toDouble(), q.value(2).toDouble()};
     }
     // The movements since the first month, summed per warehouse and month inside each branch
-    // of the ledger, so only a few rows per branch leave the database.
+    // of the ledger, so only a few rows per branch leave the database. Goods that keep no
+    // stock move none (the inner join).
     struct Move {
         QString stock, month;
         Sum sum;
@@ -106,16 +126,16 @@ ProcedureRows Sp_C_StockMoney(Database& db, const StockMoneyFilter& filter)
         Params p;
         QStringList parts;
         for (const StockLedger::Branch& b : StockLedger::branches()) {
-            QString branch = b.select + QStringLiteral(" AND %1 >= ?").arg(b.date);
+            QString branch = withoutGoodsCheck(b.select) + QStringLiteral(" AND %1 >= ?").arg(b.date);
             p << day(first);
             if (!filter.stockID.isEmpty()) {
                 branch += QStringLiteral(" AND %1 = ?").arg(b.stock);
                 p << filter.stockID;
             }
-            parts << QStringLiteral("SELECT L.FStockID, SUBSTR(L.FBillDate,1,7), SUM(L.FAmount), SUM(L.FAmount * %1)"
-                                    " FROM (%2) L LEFT JOIN Bs_GoodsInfo G ON G.FGoodsID = L.FGoodsID"
+            parts << QStringLiteral("SELECT L.FStockID, SUBSTR(L.FBillDate,1,7), SUM(L.FAmount), SUM(L.FAmount * COALESCE(G.FCostPrice,0))"
+                                    " FROM (%1) L JOIN Bs_GoodsInfo G ON G.FGoodsID = L.FGoodsID AND G.FProperty = 1"
                                     " GROUP BY L.FStockID, SUBSTR(L.FBillDate,1,7)")
-                         .arg(cost, branch);
+                         .arg(branch);
         }
         QSqlQuery q = db.exec(parts.join(QStringLiteral("\nUNION ALL\n")), p);
         while (q.next()) moves << Move{q.value(0).toString(), q.value(1).toString(), {q.value(2).toDouble(), q.value(3).toDouble()}};

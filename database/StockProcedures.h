@@ -9,6 +9,13 @@
 
 // The stock views' procedures, over the stock ledger (database/StockLedger.h).
 
+#include "database/StockLedger.h"
+
+// StockLedger::sql for a caller that joins Bs_GoodsInfo itself and keeps only the goods that
+// keep stock (FProperty = 1): the branches leave out their own check of the goods, which the
+// join makes once per line.
+QString stockGoodsLedgerSql(const std::function<QString(const StockLedger::Branch&)>& filter);
+
 
 struct StockListFilter {
     QDate from, to;   // both days count whole

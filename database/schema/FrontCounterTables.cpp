@@ -3,7 +3,8 @@
 using namespace col;
 
 namespace {
-const QList<IndexDef> kHeaderIndexes = {{{"FBillCode"}, true}, {{"FBillDate"}, false}, {{"FClientID"}, false}};
+// The date index carries the key: a period's bills are found in the index alone.
+const QList<IndexDef> kHeaderIndexes = {{{"FBillCode"}, true}, {{"FBillDate", "FBillID"}, false}, {{"FClientID"}, false}};
 const QStringList kLineKey = {"FBillID", "FListID"};
 } // namespace
 
@@ -17,7 +18,7 @@ void declareFrontCounterTables(Schema& s)
                                            integer("FAllMark", "0")},
            {"FBillID"}, kHeaderIndexes});
     s.add({"S_PosList", goodsLine() + QList<ColumnDef>{real("FCostPrice", "0"), text("FRemark", 200)}, kLineKey,
-           {{{"FGoodsID"}, false}}});
+           {{{"FGoodsID"}, false}, {{"FBillID", "FGoodsID", "FStockID", "FAmount"}, false}}});
 
     // The nine columns keep their documented order; the bill ID closes the row and keys it.
     s.add({"S_ClientMoney",

@@ -31,7 +31,9 @@ void declareMasterTables(Schema& s)
             // The opening cost typed in the goods dialog: the cost price while no purchase
             // counts. A row inserted without one takes its cost price as opening cost.
             {"FInitCostPrice", ColType::Real, 0, {}, "FCostPrice"}},
-           {"FGoodsID"}, {{{"FGoodsCode"}, true}, {{"FBarCode"}, false}, {{"FTypeID"}, false}}});
+           {"FGoodsID"},
+           // Whether a goods item keeps stock and its cost, read with every stock movement.
+           {{{"FGoodsCode"}, true}, {{"FBarCode"}, false}, {{"FTypeID"}, false}, {{"FGoodsID", "FProperty", "FCostPrice"}, false}}});
 
     // Current stock per goods, colour and warehouse. Kept by the database from the bills;
     // an empty colour is stored as ''.

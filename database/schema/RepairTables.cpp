@@ -33,7 +33,8 @@ QList<ColumnDef> chargeLine()
             text("FRemark", 200)};
 }
 
-const QList<IndexDef> kHeaderIndexes = {{{"FBillCode"}, true}, {{"FBillDate"}, false}, {{"FClientID"}, false}};
+// The date index carries the key: a period's bills are found in the index alone.
+const QList<IndexDef> kHeaderIndexes = {{{"FBillCode"}, true}, {{"FBillDate", "FBillID"}, false}, {{"FClientID"}, false}};
 const QStringList kLineKey = {"FBillID", "FListID"};
 } // namespace
 
@@ -51,7 +52,8 @@ void declareRepairTables(Schema& s)
     const QList<IndexDef> byEstimate = {{{"FPrizeBillID", "FPrizeListID"}, false}};
     s.add({"WX_ServiceMain", jobHeader(), {"FBillID"}, kHeaderIndexes});
     s.add({"WX_ServiceItem", jobLine(false) + quoted + served, kLineKey, byEstimate});
-    s.add({"WX_ServiceGoods", jobLine(true) + quoted + served, kLineKey, byEstimate + QList<IndexDef>{{{"FGoodsID"}, false}}});
+    s.add({"WX_ServiceGoods", jobLine(true) + quoted + served, kLineKey,
+           byEstimate + QList<IndexDef>{{{"FGoodsID"}, false}, {{"FBillID", "FGoodsID", "FStockID", "FAmount"}, false}}});
     s.add({"WX_ServiceCharge", chargeLine() + quoted + QList<ColumnDef>{real("FServerMoney", "0")}, kLineKey, byEstimate});
 
     // Settlements: type "A" from repair orders, type "B" from type "A" settlements. The

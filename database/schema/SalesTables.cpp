@@ -7,17 +7,19 @@ void declareSalesTables(Schema& s)
 {
     auto header = [](const QList<ColumnDef>& extra) { return billHeader() + extra; };
 
+    // The date index carries the key and the line index what a stock movement needs, so
+    // that reading a period's movements touches the indexes only.
     s.add({"S_SellMain", header({key("FClientID"), real("FPayMoney", "0")}), {"FBillID"},
-           {{{"FBillCode"}, true}, {{"FBillDate"}, false}, {{"FClientID"}, false}}});
+           {{{"FBillCode"}, true}, {{"FBillDate", "FBillID"}, false}, {{"FClientID"}, false}}});
     s.add({"S_SellList", goodsLine() + QList<ColumnDef>{real("FCostPrice", "0"), real("FReturnAmount", "0"), text("FRemark", 200)},
-           {"FBillID", "FListID"}, {{{"FGoodsID"}, false}}});
+           {"FBillID", "FListID"}, {{{"FGoodsID"}, false}, {{"FBillID", "FGoodsID", "FStockID", "FAmount"}, false}}});
 
     s.add({"S_ReturnMain", header({key("FClientID"), real("FPayMoney", "0")}), {"FBillID"},
-           {{{"FBillCode"}, true}, {{"FBillDate"}, false}, {{"FClientID"}, false}}});
+           {{{"FBillCode"}, true}, {{"FBillDate", "FBillID"}, false}, {{"FClientID"}, false}}});
     s.add({"S_ReturnList",
            goodsLine() + QList<ColumnDef>{real("FCostPrice", "0"), key("FSellBillID"), integer("FSellListID"), text("FSellBillCode", 20),
                                           text("FRemark", 200)},
-           {"FBillID", "FListID"}, {{{"FSellBillID", "FSellListID"}, false}, {{"FGoodsID"}, false}}});
+           {"FBillID", "FListID"}, {{{"FSellBillID", "FSellListID"}, false}, {{"FGoodsID"}, false}, {{"FBillID", "FGoodsID", "FStockID", "FAmount"}, false}}});
 
     s.add({"S_AccountPay",
            header({key("FClientID"), text("FPayType", 50), key("FBankID"), real("FPayMoney", "0")}), {"FBillID"},

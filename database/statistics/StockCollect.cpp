@@ -1,6 +1,6 @@
 #include "database/statistics/StatisticsProcedures.h"
 
-#include "database/StockLedger.h"
+#include "database/StockProcedures.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -10,13 +10,14 @@
 // the end of the period is the kept stock less the movements after it, and the opening stock
 // that less the period's movements. Only the movements since the period's first day are read.
 namespace {
-const QString kGoodsJoin =
-    QStringLiteral(" JOIN Bs_GoodsInfo A ON A.FGoodsID = L.FGoodsID LEFT JOIN Bs_Type B ON B.FTypeID = A.FTypeID WHERE 1=1");
+// Only goods that keep stock move it: the join stands for the ledger's own goods check.
+const QString kGoodsJoin = QStringLiteral(" JOIN Bs_GoodsInfo A ON A.FGoodsID = L.FGoodsID AND A.FProperty = 1"
+                                          " LEFT JOIN Bs_Type B ON B.FTypeID = A.FTypeID WHERE 1=1");
 
 // The ledger from `fromDay` (and before `toDay` when given), in one warehouse or all.
 QString ledger(const QString& stockID, const QString& fromDay, const QString& toDay, Params& params)
 {
-    return StockLedger::sql([&](const StockLedger::Branch& b) {
+    return stockGoodsLedgerSql([&](const StockLedger::Branch& b) {
         QString f = QStringLiteral(" AND %1 >= ?").arg(b.date);
         params << fromDay;
         if (!toDay.isEmpty()) {

@@ -8,12 +8,19 @@ QString BillQuery::periodError(const QDate& from, const QDate& to)
 SearchFilter BillQuery::header(const BillQueryDef& def, const Dialect& dialect, const QStringList& texts,
                                const QDate& from, const QDate& to)
 {
+    SearchFilter f = selection(def, dialect, texts, from, to);
+    f.sql += def.orderBy;
+    return f;
+}
+
+SearchFilter BillQuery::selection(const BillQueryDef& def, const Dialect& dialect, const QStringList& texts,
+                                  const QDate& from, const QDate& to)
+{
     SearchFilter f{def.headerSql, {}};
     for (int i = 0; i < def.filters.size(); ++i) f += SearchFilter::like(dialect, {def.filters.at(i).column}, texts.value(i));
     // Days are text: the day after the period's end closes a half-open range.
     f.sql += QStringLiteral(" and %1>=? and %1<?").arg(def.dateColumn);
     f.params << from.toString(Qt::ISODate) << to.addDays(1).toString(Qt::ISODate);
-    f.sql += def.orderBy;
     return f;
 }
 

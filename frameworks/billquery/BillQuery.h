@@ -13,6 +13,9 @@ QString periodError(const QDate& from, const QDate& to);
 // period by day with both ends included, the order.
 SearchFilter header(const BillQueryDef& def, const Dialect& dialect, const QStringList& texts, const QDate& from,
                     const QDate& to);
+// The same without the order (def.orderBy), for a row set that orders and pages it.
+SearchFilter selection(const BillQueryDef& def, const Dialect& dialect, const QStringList& texts, const QDate& from,
+                       const QDate& to);
 // The statement of `lines` for a bill of `kind`; empty when the grid has none for it.
 QString linesSql(const BillQueryLines& lines, const QString& kind);
 // The kind OpenBill is given for a row whose FBillType is `rowKind`.

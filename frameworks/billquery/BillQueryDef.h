@@ -36,7 +36,8 @@ struct BillQueryDef {
     // Ends in a where clause; filters, the period and the order are appended.
     QString headerSql;
     QString dateColumn = QStringLiteral("A.FBillDate");
-    QString orderBy = QStringLiteral(" Order By A.FBillDate desc,A.FMakeTime desc ");
+    // Ends in the bill's key: the rows are read a page at a time, so their order is total.
+    QString orderBy = QStringLiteral(" Order By A.FBillDate desc,A.FMakeTime desc,A.FBillID desc ");
     QList<BillQueryFilter> filters;
     QList<GridColumn> columns;
     QList<BillQueryLines> lines; // up to three

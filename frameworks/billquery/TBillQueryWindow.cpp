@@ -56,6 +56,9 @@ void TBillQueryWindow::registerWindow(BillQueryDef (*define)())
 TBillQueryWindow::TBillQueryWindow(const BillQueryDef& def, QWidget* owner)
     : TQueryWindow(queryWindowDef(def), owner), m_query(def)
 {
+    // A month may hold thousands of bills: a screenful and more is read at once, the rest as
+    // the grid scrolls; the footers are added up by the database.
+    qryMain->setFetchSize(kPage);
     // Filters: the period first, then the text filters, three to a row; "查询" on the right.
     auto* box = new QWidget(Panel1);
     auto* grid = new QGridLayout(box);
@@ -150,17 +153,24 @@ void TBillQueryWindow::requery(const QString& billID)
     }
     QStringList texts;
     for (QLineEdit* e : std::as_const(filterEdits)) texts << e->text();
-    const SearchFilter q = BillQuery::header(m_query, DM->AdoConn().dialect(), texts, from, to);
+    const SearchFilter q = BillQuery::selection(m_query, DM->AdoConn().dialect(), texts, from, to);
     qryMain->setSql(q.sql, q.params);
+    qryMain->setOrderBy(m_query.orderBy);
     m_linesOf.clear();
     qryMain->open();
     if (!billID.isEmpty()) {
         const int key = qryMain->fieldIndex(QStringLiteral("FBillID"));
-        for (int r = 0; r < qryMain->rowCount(); ++r)
+        for (int r = 0;; ++r) {
+            if (r == qryMain->rowCount()) {
+                if (!qryMain->canFetchMore()) break;
+                qryMain->fetchMore();
+                if (r == qryMain->rowCount()) break;
+            }
             if (qryMain->value(r, key).toString() == billID) {
                 DBGridEh1->setCurrentSourceRow(r);
                 break;
             }
+        }
     }
     showLines(DBGridEh1->currentSourceRow());
 }
@@ -182,6 +192,13 @@ void TBillQueryWindow::showLines(int sourceRow)
         rows->setSql(sql, {billID});
         rows->open();
     }
+}
+
+void TBillQueryWindow::act_PrintExecute()
+{
+    // The printout lists every bill of the query, not only those read so far.
+    DBGridEh1->gridModel()->fetchAll();
+    TQueryWindow::act_PrintExecute();
 }
 
 QVariantMap TBillQueryWindow::rowValues(int sourceRow) const

@@ -17,6 +17,8 @@ class TBillQueryWindow : public TQueryWindow, public BillQueryCaller {
     Q_OBJECT
 public:
     TBillQueryWindow(const BillQueryDef& def, QWidget* owner = nullptr);
+    // Bills read at once and with each scroll past the last one read.
+    static constexpr int kPage = 200;
 
     const BillQueryDef& queryDef() const { return m_query; }
     DateBox *FDate, *EDate;
@@ -27,6 +29,7 @@ public:
     QList<RowSet*> lineRows;
 
     void btnQueryClick();
+    void act_PrintExecute() override;
     // The double click on a bill row.
     void openRow(int sourceRow);
     // The lines of the bill in `sourceRow` (-1: none).

@@ -336,8 +336,12 @@ void DataGrid::setCurrentSourceRow(int sourceRow) { setCurrentRow(m_model->rowOf
 void DataGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     if (current.row() != previous.row()) {
-        m_view->viewport()->update();
-        if (m_frozenView) m_frozenView->viewport()->update();
+        // Only the rows leaving and taking the cursor change colour.
+        for (QTableView* v : {m_view, m_frozenView}) {
+            if (!v) continue;
+            for (const int row : {previous.row(), current.row()})
+                if (row >= 0) v->viewport()->update(QRect(0, v->rowViewportPosition(row), v->viewport()->width(), v->rowHeight(row)));
+        }
         emit currentSourceRowChanged(current.isValid() ? m_model->sourceRow(current.row()) : -1);
     }
 }

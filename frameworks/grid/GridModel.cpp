@@ -4,7 +4,9 @@
 #include "core/DataModule.h"
 #include "core/LookupList.h"
 #include "database/DecimalPlaces.h"
+#include "frameworks/ActionGuard.h"
 #include "frameworks/grid/DisplayFormat.h"
+#include "frameworks/grid/RowSet.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -230,7 +232,8 @@ bool GridModel::canFetchMore(const QModelIndex& parent) const
 
 void GridModel::fetchMore(const QModelIndex& parent)
 {
-    if (!parent.isValid() && m_source) m_source->fetchMore({});
+    // Called by the view as it scrolls: a page that cannot be read is reported there.
+    if (!parent.isValid() && m_source) ActionGuard::run([this] { m_source->fetchMore({}); });
 }
 
 void GridModel::fetchAll()
@@ -239,6 +242,8 @@ void GridModel::fetchAll()
         paged->fetchAll();
         return;
     }
+    // A paged row set reads all its remaining rows by one statement, not page by page.
+    if (auto* rows = qobject_cast<RowSet*>(m_source.data())) rows->fetchAll();
     while (m_source && m_source->canFetchMore({})) m_source->fetchMore({});
 }
 
@@ -418,6 +423,47 @@ void GridModel::invalidateFooters()
     emit footersChanged();
 }
 
+namespace {
+// A paged row set with rows still unread adds its plain fields up in the database; computed
+// and looked-up sums need every row here (false).
+bool footersFromSource(QAbstractItemModel* source, const QList<GridColumn>& columns, const QVector<int>& fieldCol,
+                       QVector<QVariant>& footers)
+{
+    auto* rows = qobject_cast<RowSet*>(source);
+    if (!rows || !rows->canFetchMore()) return false;
+    QStringList fields;
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns.at(c).footerKind == FooterKind::Sum) {
+            if (fieldCol.at(c) < 0) return false;
+            fields << columns.at(c).field;
+        }
+    footers = QVector<QVariant>(columns.size());
+    RowSet::Totals totals;
+    try {
+        totals = rows->totals(fields);
+    } catch (const DbError&) {
+        return true; // footers stay blank rather than break the painting
+    }
+    int sum = 0;
+    for (int c = 0; c < columns.size(); ++c) {
+        switch (columns.at(c).footerKind) {
+        case FooterKind::Count:
+            footers[c] = totals.rows;
+            break;
+        case FooterKind::Sum:
+            footers[c] = totals.sums.value(sum++);
+            break;
+        case FooterKind::Text:
+            footers[c] = columns.at(c).footerText;
+            break;
+        case FooterKind::None:
+            break;
+        }
+    }
+    return true;
+}
+} // namespace
+
 QVariant GridModel::footerValue(int col) const
 {
     if (col < 0 || col >= m_columns.size()) return {};
@@ -431,7 +477,9 @@ QVariant GridModel::footerValue(int col) const
         }
         m_footersDirty = false;
     }
-    if (m_footersDirty) {
+    if (m_footersDirty && footersFromSource(m_source.data(), m_columns, m_fieldCol, m_footers)) {
+        m_footersDirty = false;
+    } else if (m_footersDirty) {
         const_cast<GridModel*>(this)->fetchAll();
         m_footers = QVector<QVariant>(m_columns.size());
         const int n = m_source ? m_source->rowCount() : 0;

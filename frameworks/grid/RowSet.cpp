@@ -24,36 +24,129 @@ Database& RowSet::db() const { return m_db ? *m_db : DM->AdoConn(); }
 
 void RowSet::open()
 {
-    QSqlQuery q = db().exec(m_sql, m_params);
     QStringList fields;
+    bool more = false;
+    QList<QVariantList> rows = readRows(m_fetchSize > 0 ? ordered() + QStringLiteral(" LIMIT %1").arg(m_fetchSize + 1) : ordered(),
+                                        &fields, m_fetchSize, &more);
+    resetRows(fields, std::move(rows), more);
+}
+
+QList<QVariantList> RowSet::readRows(const QString& sql, QStringList* fields, int count, bool* more) const
+{
+    QSqlQuery q = db().exec(sql, m_params);
     const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i);
+    if (fields) {
+        fields->clear();
+        for (int i = 0; i < rec.count(); ++i) *fields << rec.fieldName(i);
+    }
     QList<QVariantList> rows;
-    const int n = fields.size();
+    const int n = rec.count();
     while (q.next()) {
         QVariantList row;
         row.reserve(n);
         for (int i = 0; i < n; ++i) row << q.value(i);
         rows << std::move(row);
     }
-    setRows(fields, std::move(rows));
+    // One row beyond the page tells that more follow.
+    *more = count > 0 && rows.size() > count;
+    if (*more) rows.removeLast();
+    return rows;
 }
 
-void RowSet::setRows(const QStringList& fields, QList<QVariantList> rows)
+void RowSet::setRows(const QStringList& fields, QList<QVariantList> rows) { resetRows(fields, std::move(rows), false); }
+
+void RowSet::resetRows(const QStringList& fields, QList<QVariantList> rows, bool more)
 {
     beginResetModel();
     m_fields = fields;
     m_rows = std::move(rows);
+    m_read = int(m_rows.size());
+    m_more = more;
+    m_totals.reset();
     m_state = Browse;
     m_editRow = -1;
     m_open = true;
     endResetModel();
 }
 
+bool RowSet::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && m_open && m_more; }
+
+void RowSet::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent)) return;
+    bool more = false;
+    QList<QVariantList> rows =
+        readRows(ordered() + QStringLiteral(" LIMIT %1 OFFSET %2").arg(m_fetchSize + 1).arg(m_read), nullptr, m_fetchSize, &more);
+    m_more = more;
+    appendRead(std::move(rows));
+}
+
+void RowSet::fetchAll()
+{
+    if (!canFetchMore()) return;
+    // SQLite takes no OFFSET without a LIMIT; -1 is none.
+    const QString rest = db().dialect().isSQLite() ? QStringLiteral(" LIMIT -1 OFFSET %1") : QStringLiteral(" OFFSET %1");
+    bool more = false;
+    QList<QVariantList> rows = readRows(ordered() + rest.arg(m_read), nullptr, 0, &more);
+    m_more = false;
+    appendRead(std::move(rows));
+}
+
+void RowSet::appendRead(QList<QVariantList> rows)
+{
+    if (rows.isEmpty()) return;
+    // Read rows go before a new row not yet posted.
+    const int at = m_state == Insert ? m_editRow : int(m_rows.size());
+    beginInsertRows({}, at, at + int(rows.size()) - 1);
+    for (int i = 0; i < rows.size(); ++i) m_rows.insert(at + i, std::move(rows[i]));
+    if (m_state == Insert) m_editRow += int(rows.size());
+    m_read += int(rows.size());
+    endInsertRows();
+}
+
+RowSet::Totals RowSet::totals(const QStringList& fields) const
+{
+    QList<int> columns;
+    for (const QString& f : fields) columns << fieldIndex(f);
+    Totals t;
+    if (!m_more) {
+        t.rows = int(m_rows.size());
+        for (int c : columns) {
+            if (c < 0) {
+                t.sums << QVariant();
+                continue;
+            }
+            double sum = 0;
+            for (const QVariantList& row : m_rows)
+                if (!row.at(c).isNull()) sum += row.at(c).toDouble();
+            t.sums << sum;
+        }
+        return t;
+    }
+    if (m_totals && m_totals->first == fields) return m_totals->second;
+    // The statement's own field names, quoted: the rows came back under them.
+    QStringList exprs{QStringLiteral("COUNT(*)")};
+    for (int c : columns) {
+        QString name = m_fields.value(c);
+        exprs << (c < 0 ? QStringLiteral("NULL") : QStringLiteral("SUM(Q.\"%1\")").arg(name.replace('"', QStringLiteral("\"\""))));
+    }
+    QSqlQuery q = db().exec(QStringLiteral("SELECT %1 FROM (%2) Q").arg(exprs.join(','), m_sql), m_params);
+    if (q.next()) {
+        t.rows = q.value(0).toInt();
+        for (int i = 0; i < columns.size(); ++i)
+            t.sums << (columns.at(i) < 0 ? QVariant() : QVariant(q.value(i + 1).toDouble()));
+    }
+    m_totals = qMakePair(fields, t);
+    return t;
+}
+
 void RowSet::close()
 {
     beginResetModel();
     m_rows.clear();
+    m_read = 0;
+    m_more = false;
+    m_totals.reset();
     m_state = Browse;
     m_editRow = -1;
     m_open = false;
@@ -83,6 +176,7 @@ bool RowSet::setValue(int row, const QString& field, const QVariant& v)
         edit(row);
     }
     m_rows[row][c] = v;
+    rowsChanged();
     emit dataChanged(index(row, c), index(row, c));
     return m_autoPost ? post() : true;
 }
@@ -177,6 +271,7 @@ bool RowSet::post()
     m_state = Browse;
     m_editRow = -1;
     m_saved.clear();
+    rowsChanged();
     return true;
 }
 
@@ -220,6 +315,9 @@ bool RowSet::remove(int row)
     }
     beginRemoveRows({}, row, row);
     m_rows.removeAt(row);
+    // Gone from the database too: the next page starts one row earlier.
+    if (m_read > 0) --m_read;
+    rowsChanged();
     endRemoveRows();
     return true;
 }

@@ -5,6 +5,8 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <optional>
+
 // A window's query: the rows of a select held in memory, with one row at a time in
 // insert or edit state, written back to its update table by key. A post writes only the
 // columns the row changed (a new row: those given a value; the rest take the schema's
@@ -38,6 +40,28 @@ public:
     // Rows given directly (benchmarks, generated views).
     void setRows(const QStringList& fields, QList<QVariantList> rows);
 
+    // An ORDER BY clause run after the statement; totals() leaves it out.
+    void setOrderBy(const QString& orderBy) { m_orderBy = orderBy; }
+    // Rows read a page at a time: open() reads the first `rows` rows and fetchMore() the
+    // next page (views call it as they scroll); 0, the default, reads every row at open.
+    // The rows must be ordered completely (an ORDER BY ending in a unique key) and the
+    // statement carry no LIMIT of its own. Meant for rows that are browsed: a row posted
+    // meanwhile may be read again with a later page.
+    void setFetchSize(int rows) { m_fetchSize = std::max(0, rows); }
+    int fetchSize() const { return m_fetchSize; }
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
+    // Reads every row not read yet, by one statement.
+    void fetchAll();
+    // The number of rows and the sums of `fields` over every row of the statement, read or
+    // not: added up in memory once every row is read, else by one aggregate statement
+    // (kept until the rows change). A field the rows do not have sums to null.
+    struct Totals {
+        int rows = 0;
+        QVariantList sums;
+    };
+    Totals totals(const QStringList& fields) const;
+
     int fieldCount() const { return m_fields.size(); }
     int fieldIndex(const QString& field) const;
     QString fieldName(int i) const { return m_fields.value(i); }
@@ -65,11 +89,17 @@ public:
 
 private:
     Database& db() const;
+    void resetRows(const QStringList& fields, QList<QVariantList> rows, bool more);
+    // Reads up to `count` rows (all when 0) from `offset` on; true when more follow.
+    QList<QVariantList> readRows(const QString& sql, QStringList* fields, int count, bool* more) const;
+    void appendRead(QList<QVariantList> rows);
+    void rowsChanged() { m_totals.reset(); }
+    QString ordered() const { return m_orderBy.isEmpty() ? m_sql : m_sql + QLatin1Char(' ') + m_orderBy; }
     QVariant typed(const QString& column, const QVariant& v) const;
     static bool sameValue(const QVariant& a, const QVariant& b);
 
     Database* m_db = nullptr;
-    QString m_sql, m_table, m_keyField, m_error;
+    QString m_sql, m_orderBy, m_table, m_keyField, m_error;
     Params m_params;
     bool m_open = false, m_autoPost = false;
     QStringList m_fields;
@@ -77,4 +107,8 @@ private:
     State m_state = Browse;
     int m_editRow = -1;
     QVariantList m_saved; // the edited row as it was
+    int m_fetchSize = 0;
+    int m_read = 0;       // rows read from the database (paged sets)
+    bool m_more = false;  // rows left to read
+    mutable std::optional<QPair<QStringList, Totals>> m_totals; // aggregate over unread rows
 };

@@ -273,6 +273,48 @@ private slots:
         QCOMPARE(w->qryMain->rowCount(), 1);
     }
 
+    // A month of more bills than a page: the window reads one page, its footers count and
+    // net every bill, scrolling reads the rest once each, and a bill opened from beyond the
+    // first page has the cursor again after the query runs anew.
+    void manyBillsByPage()
+    {
+        m_demo.reset();
+        TestAccountSet set;
+        smallShop();
+        ScriptedPrompt prompt;
+        const int bills = TBillQueryWindow::kPage + 30;
+        {
+            Database::Transaction tx(DM->AdoConn());
+            for (int b = 0; b < bills; ++b) purchase("B_BuyMain", QString("CG%1").arg(b, 4, 10, QChar('0')), today(), "p1", 1);
+            purchase("B_ReturnMain", "TH1", today(), "p1", 2);
+            tx.commit();
+        }
+        auto w = openWindow("TfrmBuyBillSearch");
+        QCOMPARE(w->qryMain->rowCount(), TBillQueryWindow::kPage);
+        const GridModel* grid = w->DBGridEh1->gridModel();
+        QCOMPARE(grid->footerValue(w->DBGridEh1->columnOf("单号")).toInt(), bills + 1);
+        QCOMPARE(grid->footerValue(w->DBGridEh1->columnOf("总金额")).toDouble(), bills * 10.0 - 20.0);
+        QCOMPARE(w->qryMain->rowCount(), TBillQueryWindow::kPage);
+
+        // The cursor taken to the last row read brings the next page.
+        w->DBGridEh1->setCurrentRow(TBillQueryWindow::kPage - 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->qryMain->rowCount(), bills + 1);
+        QSet<QString> codes;
+        for (int r = 0; r < w->qryMain->rowCount(); ++r) codes.insert(w->qryMain->value(r, "FBillCode").toString());
+        QCOMPARE(codes.size(), bills + 1);
+
+        const int row = bills - 5;
+        const QString code = w->qryMain->value(row, "FBillCode").toString();
+        w->DBGridEh1->setCurrentSourceRow(row);
+        ModalScript script;
+        script.then([&](QWidget* bill) { bill->close(); });
+        w->openRow(row);
+        QVERIFY(script.done());
+        QCOMPARE(w->qryMain->value(w->DBGridEh1->currentSourceRow(), "FBillCode").toString(), code);
+        QCOMPARE(w->lineRows[0]->rowCount(), 1);
+    }
+
     // Filters are bound substring patterns; the period takes both of its days whole.
     void filtersAndPeriod_data()
     {

@@ -1,4 +1,5 @@
 #include "core/DataModule.h"
+#include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
 #include "frameworks/list/ListTable.h"
 #include "tests/support/TestAccountSet.h"
@@ -122,6 +123,61 @@ private slots:
             QCOMPARE(x.value(0).toDouble(), 100.0);
             QCOMPARE(x.value(1).toInt(), 1);
         }
+    }
+
+    // A paged set reads its rows page by page in the statement's order, with ties broken by
+    // the key: no row is read twice or skipped, also after a row is deleted between pages.
+    // Its totals cover the unread rows (one aggregate), and so do a grid's footers.
+    void pagesAndTotals()
+    {
+        TestAccountSet set;
+        double all = 0;
+        {
+            Database::Transaction tx(DM->AdoConn());
+            for (int i = 1; i <= 25; ++i) {
+                DM->ExecSQL("Insert Into Sys_Column(FUserID,FWindows,FCaption,FWidth,FVisible) Values('1','frmX',?,?,1)",
+                            {QString("c%1").arg(i, 2, 10, QChar('0')), i % 4});
+                all += i % 4;
+            }
+            tx.commit();
+        }
+        const QString sql = "Select FID,FCaption,FWidth From Sys_Column Where FWindows=?";
+        const QString order = "Order By FWidth desc,FCaption";
+        QStringList expected;
+        for (const QSqlRecord& r : DM->OpenSQL(sql + " " + order, {"frmX"})) expected << r.value(1).toString();
+
+        RowSet rows;
+        rows.setSql(sql, {"frmX"});
+        rows.setOrderBy(order);
+        rows.setFetchSize(10);
+        rows.open();
+        QCOMPARE(rows.rowCount(), 10);
+        QVERIFY(rows.canFetchMore());
+        const RowSet::Totals t = rows.totals({"FWidth", "FNoSuchField"});
+        QCOMPARE(t.rows, 25);
+        QCOMPARE(t.sums.at(0).toDouble(), all);
+        QVERIFY(t.sums.at(1).isNull());
+
+        DataGrid grid;
+        grid.setColumns({GridColumn("FCaption", "名称", 80).countFooter(), GridColumn("FWidth", "宽度", 60).sumFooter()});
+        grid.setSourceModel(&rows);
+        QCOMPARE(grid.gridModel()->footerValue(0).toInt(), 25);
+        QCOMPARE(grid.gridModel()->footerValue(1).toDouble(), all);
+        QCOMPARE(rows.rowCount(), 10); // the footers read no rows
+
+        // A row deleted here: the next page starts where the database now has it.
+        rows.setUpdateTable("Sys_Column", "FID");
+        QCOMPARE(rows.value(3, "FCaption").toString(), expected.at(3));
+        QVERIFY(rows.remove(3));
+        expected.removeAt(3);
+        rows.fetchMore();
+        QCOMPARE(rows.rowCount(), 19);
+        rows.fetchAll(); // the rest at once
+        QVERIFY(!rows.canFetchMore());
+        QStringList read;
+        for (int r = 0; r < rows.rowCount(); ++r) read << rows.value(r, "FCaption").toString();
+        QCOMPARE(read, expected);
+        QCOMPARE(grid.gridModel()->footerValue(0).toInt(), 24);
     }
 };
 

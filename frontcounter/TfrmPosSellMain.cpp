@@ -213,7 +213,7 @@ void TfrmPosSellMain::showTotals()
 {
     PosKinds::updateTotals(*m_bill);
     const double total = m_bill->header(QStringLiteral("FAllMoney")).toDouble();
-    TxtAllMoney->setText(DisplayFormat::apply(QStringLiteral("#,0.00元;-#,0.00元"), total));
+    TxtAllMoney->setText(DisplayFormat::applyFor(QStringLiteral("FAllMoney"), fmt::money, total));
     TxtAllMark->setText(QStringLiteral("本次消费共积：%1 分").arg(m_bill->header(QStringLiteral("FAllMark")).toInt()));
 }
 

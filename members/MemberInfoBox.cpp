@@ -60,7 +60,7 @@ bool MemberInfoBox::load(const QString& clientID)
     for (int i = 0; i < m_fields.size(); ++i) {
         const Field& f = m_fields.at(i);
         const QVariant v = m_member.value(f.field);
-        m_values.at(i)->setText(f.format.isEmpty() ? v.toString() : DisplayFormat::apply(f.format, v.toDouble()));
+        m_values.at(i)->setText(f.format.isEmpty() ? v.toString() : DisplayFormat::applyFor(f.field, f.format, v.toDouble()));
     }
     return true;
 }

@@ -92,7 +92,7 @@ void TfrmClientExchangeCard::setClientID(const QString& clientID)
     TxtCardID->setText(r.value(4).toString());
     TxtTypeName->setText(r.value(5).toString());
     TxtAllMark->setText(DisplayFormat::apply(fmt::count, r.value(7).toDouble()));
-    TxtCardMoney->setText(DisplayFormat::apply(fmt::money, r.value(6).toDouble()));
+    TxtCardMoney->setText(DisplayFormat::applyFor(QStringLiteral("FCardMoney"), fmt::money, r.value(6).toDouble()));
 }
 
 void TfrmClientExchangeCard::showEvent(QShowEvent* e)

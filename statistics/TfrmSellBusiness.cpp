@@ -171,7 +171,7 @@ void TfrmSellBusiness::btnQueryClick()
     } restore;
     m_result = sp_S_Business(DM->AdoConn(), q);
     for (const BusinessFigure& f : businessFigures())
-        m_figures.value(f.column)->setText(DisplayFormat::apply(f.format, m_result.value(0, f.column).toDouble()));
+        m_figures.value(f.column)->setText(DisplayFormat::applyFor(f.column, f.format, m_result.value(0, f.column).toDouble()));
 
     const ProcedureRows days = dailyTakings(DM->AdoConn(), q);
     QStringList categories;

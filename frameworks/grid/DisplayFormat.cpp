@@ -1,6 +1,7 @@
 #include "frameworks/grid/DisplayFormat.h"
 
 #include "database/DecimalPlaces.h"
+#include "frameworks/grid/GridColumn.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -152,4 +153,20 @@ bool DisplayFormat::isNumber(const QVariant& v)
     default:
         return false;
     }
+}
+
+int DisplayFormat::placesFor(const QString& field, const QString& pattern)
+{
+    const DecimalPlaces& places = DecimalPlaces::current();
+    const int byField = field.isEmpty() ? -1 : places.placesOfField(field);
+    if (byField >= 0) return byField;
+    if (pattern == fmt::money) return places.placesOf(DecimalPlaces::Amount);
+    if (pattern == fmt::quantity) return places.placesOf(DecimalPlaces::Quantity);
+    return -1;
+}
+
+QString DisplayFormat::applyFor(const QString& field, const QString& pattern, double value)
+{
+    const int p = placesFor(field, pattern);
+    return apply(p < 0 ? pattern : pattern.isEmpty() ? upToPlaces(p) : withPlaces(pattern, p), value);
 }

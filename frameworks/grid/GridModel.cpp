@@ -128,12 +128,7 @@ QString textOf(const QString& format, const QVariant& v)
 int placesOf(const GridColumn& c)
 {
     if (c.checkBox || c.blob) return -1;
-    const DecimalPlaces& places = DecimalPlaces::current();
-    const int byField = places.placesOfField(c.field);
-    if (byField >= 0) return byField;
-    if (c.format == fmt::money) return places.placesOf(DecimalPlaces::Amount);
-    if (c.format == fmt::quantity) return places.placesOf(DecimalPlaces::Quantity);
-    return -1;
+    return DisplayFormat::placesFor(c.field, c.format);
 }
 } // namespace
 

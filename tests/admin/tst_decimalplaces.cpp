@@ -124,6 +124,9 @@ private slots:
         QCOMPARE(grid.headerData(4, Qt::Horizontal, Qt::UserRole + 2).toString(), QString());
         // Nothing stored is rounded.
         QCOMPARE(grid.value(0, 0).toDouble(), 1234.5675);
+        // Labels beside the grids (a member's card money, a sale's total) show the same.
+        QCOMPARE(DisplayFormat::applyFor("FCardMoney", fmt::money, 1234.5675), QString("1,234.568元"));
+        QCOMPARE(DisplayFormat::applyFor("FAllMark", fmt::count, 12), QString("12"));
     }
 
     void editorsRoundWhatIsTyped()

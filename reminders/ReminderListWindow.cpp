@@ -148,6 +148,13 @@ ReminderListDef TfrmQryHint::definition()
     d.window.size = {1100, 560};
     d.window.columns = columns(true);
     d.window.actions = {"act_Export", "act_Print"};
+    // The printout names the period ("全部" when a day is left open).
+    d.window.printTitle = [](QWidget* w) {
+        auto* list = static_cast<ReminderListWindow*>(w);
+        auto day = [](DateBox* b) { return b && !b->text().isEmpty() ? b->text() : QStringLiteral("全部"); };
+        return QList<QPair<QString, QString>>{{QStringLiteral("开始日期"), day(list->dtFrom)},
+                                              {QStringLiteral("结束日期"), day(list->dtTo)}};
+    };
     d.dueOnly = false;
     d.carNumBox = true;
     d.dayRange = true;

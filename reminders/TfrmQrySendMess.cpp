@@ -25,6 +25,12 @@ QueryWindowDef TfrmQrySendMess::definition()
                  GridColumn("FClientName", "车主姓名", 80), GridColumn("FCarNum", "车牌号码", 85),
                  GridColumn("FText", "发送内容", 380), GridColumn("FRemark", "发送标志", 70).centred()};
     d.actions = {"act_Export", "act_Print"};
+    // The printout names the period.
+    d.printTitle = [](QWidget* w) {
+        auto* log = static_cast<TfrmQrySendMess*>(w);
+        return QList<QPair<QString, QString>>{{QStringLiteral("开始日期"), log->dtFrom->text()},
+                                              {QStringLiteral("结束日期"), log->dtTo->text()}};
+    };
     return d;
 }
 

@@ -18,5 +18,7 @@ void declareMemberTables(Schema& s)
             text("FMotorMan", 50), date("FCCDate"), date("FBXDate"), date("FBizDate"), date("FNSDate"),
             text("FInsurer", 100), text("FSafeKind", 200)},
            {"FClientID"},
-           {{{"FClientCode"}, true}, {{"FCarNum"}, false}, {{"FClientName"}, false}, {{"FMobile"}, false}}});
+           {{{"FClientCode"}, true}, {{"FCarNum"}, false}, {{"FClientName"}, false}, {{"FMobile"}, false},
+            // The reminders of inspection, insurance and vehicle tax look members up by these days.
+            {{"FNSDate"}, false}, {{"FBXDate"}, false}, {{"FBizDate"}, false}, {{"FCCDate"}, false}}});
 }

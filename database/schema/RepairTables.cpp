@@ -51,7 +51,8 @@ void declareRepairTables(Schema& s)
     const QList<ColumnDef> quoted = {key("FPrizeBillID"), integer("FPrizeListID"), text("FPrizeBillCode", 20)};
     const QList<IndexDef> byEstimate = {{{"FPrizeBillID", "FPrizeListID"}, false}};
     s.add({"WX_ServiceMain", jobHeader(), {"FBillID"}, kHeaderIndexes});
-    s.add({"WX_ServiceItem", jobLine(false) + quoted + served, kLineKey, byEstimate});
+    // Repair items by goods: the maintenance reminders look up the maintenance items' lines.
+    s.add({"WX_ServiceItem", jobLine(false) + quoted + served, kLineKey, byEstimate + QList<IndexDef>{{{"FGoodsID"}, false}}});
     s.add({"WX_ServiceGoods", jobLine(true) + quoted + served, kLineKey,
            byEstimate + QList<IndexDef>{{{"FGoodsID"}, false}, {{"FBillID", "FGoodsID", "FStockID", "FAmount"}, false}}});
     s.add({"WX_ServiceCharge", chargeLine() + quoted + QList<ColumnDef>{real("FServerMoney", "0")}, kLineKey, byEstimate});

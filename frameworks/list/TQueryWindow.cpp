@@ -114,6 +114,8 @@ void TQueryWindow::act_PrintExecute()
 {
     if (qryMain->isEmpty()) return;
     if (m_paging) m_paging->fetchAll(); // the printout lists every row
-    FillPrintMenu(pm_printview, m_def.windowKey, DBGridEh1, windowTitle());
+    std::function<QList<QPair<QString, QString>>()> title;
+    if (m_def.printTitle) title = [this] { return m_def.printTitle(this); };
+    FillPrintMenu(pm_printview, m_def.windowKey, DBGridEh1, windowTitle(), title);
     if (!pm_printview->isEmpty()) pm_printview->popup(QCursor::pos());
 }

@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QStringList>
+#include <functional>
 
 class DataGrid;
 class PagedQuery;
@@ -28,6 +29,8 @@ struct QueryWindowDef {
     // together); a title click sorts in the database, footers are one aggregate.
     int pageRows = 0;
     QStringList orderKey;
+    // Values the printout's title names (e.g. 开始日期/结束日期 of the window's period).
+    std::function<QList<QPair<QString, QString>>(QWidget* window)> printTitle;
 };
 
 class TQueryWindow : public TfrmAllFormParent {

@@ -59,15 +59,18 @@ bool ServiceSend::save(BillLineSet& lines)
 
 QString ServiceSend::statusExpression()
 {
-    const QString quotedBy = QStringLiteral(
-        "SELECT F.FBillID FROM WX_FootMain F WHERE F.FBillType='A' AND (EXISTS(SELECT 1 FROM WX_FootItem X WHERE X.FBillID=F.FBillID AND X.FServiceBillID=A.FBillID)"
-        " OR EXISTS(SELECT 1 FROM WX_FootGoods X WHERE X.FBillID=F.FBillID AND X.FServiceBillID=A.FBillID)"
-        " OR EXISTS(SELECT 1 FROM WX_FootCharge X WHERE X.FBillID=F.FBillID AND X.FServiceBillID=A.FBillID))");
-    return QStringLiteral("CASE WHEN EXISTS(%1) AND NOT EXISTS(SELECT 1 FROM WX_FootMain G WHERE G.FBillID IN (%1)"
+    // The settlements whose lines quote this repair order, found through the lines' index on
+    // the quoted order (never a scan of every settlement per order).
+    const QString quoting = QStringLiteral(
+        "SELECT X.FBillID FROM WX_FootItem X WHERE X.FServiceBillID=A.FBillID"
+        " UNION SELECT X.FBillID FROM WX_FootGoods X WHERE X.FServiceBillID=A.FBillID"
+        " UNION SELECT X.FBillID FROM WX_FootCharge X WHERE X.FServiceBillID=A.FBillID");
+    return QStringLiteral("CASE WHEN EXISTS(SELECT 1 FROM WX_FootMain F WHERE F.FBillType='A' AND F.FBillID IN (%1))"
+                          " AND NOT EXISTS(SELECT 1 FROM WX_FootMain G WHERE G.FBillType='A' AND G.FBillID IN (%1)"
                           " AND coalesce(G.FPayMoney,0) < G.FAllMoney - 0.005) THEN '已收款'"
                           " WHEN EXISTS(SELECT 1 FROM WX_SendList S WHERE S.FWXBillID=A.FBillID) THEN '已派工'"
                           " ELSE '未派工' END")
-        .arg(quotedBy);
+        .arg(quoting);
 }
 
 QString ServiceSend::listError(const ListFilter& f)

@@ -14,6 +14,7 @@
 #include "core/DataModule.h"
 #include "database/Reminders.h"
 
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <sys/resource.h>

@@ -87,8 +87,8 @@ QList<QSqlRecord> UnPay::bills(Database& db, Side s, const BillsQuery& q)
     for (const Source& src : d.sources) {
         const QString sign = QString::number(src.sign);
         QString sql = QStringLiteral(
-                          "SELECT CAST(? AS VARCHAR(20)) AS FBillType, %1 AS FBillID, %2 AS FBillCode, %3 AS FBillDate,"
-                          " A.%4 AS FPartnerID, C.%5 AS FPartnerCode, C.%6 AS FPartnerName, %7 AS FCarNum,"
+                          "SELECT CAST(? AS VARCHAR(20)) AS FBillType, %1 AS FBillID, %2 AS FBillCode, %3 AS FBillDate, A.%4 AS FPartnerID, C.%5 AS FPartnerCode,"
+                          " C.%6 AS FPartnerName, %7 AS FCarNum,"
                           " %8*coalesce(%9,0) AS FShouldMoney, %8*coalesce(%10,0) AS FAlreadyMoney,"
                           " coalesce(D.FDis,0) AS FDisMoney, %8*coalesce(%10,0)-coalesce(D.FDis,0) AS FRealMoney,"
                           " %11 AS FNotMoney FROM %12 A LEFT JOIN %13 C ON C.%14=A.%4"

@@ -86,9 +86,9 @@ ReportTemplate table(const QString& title, const QString& header, const QList<Co
 ReportTemplate ReminderTemplates::events()
 {
     return table(QStringLiteral("事件清单"), QStringLiteral("开单日期：[开始日期] 至 [结束日期]"),
-                 {{"FBillCode", "单号", 28}, {"FBillDate", "开单日期", 22}, {"FClientCode", "会员卡号", 24},
+                 {{"FBillCode", "单号", 38}, {"FBillDate", "开单日期", 22}, {"FClientCode", "会员卡号", 24},
                   {"FClientName", "车主姓名", 20}, {"FHintDate", "提醒日期", 22}, {"FUserName", "经手人", 18},
-                  {"FRemark", "提醒内容", 56, true}},
+                  {"FRemark", "提醒内容", 46, true}},
                  {}, {}, QStringLiteral("事件数：[COUNT()]"), false);
 }
 

@@ -149,15 +149,15 @@ QList<ReportBand> parts()
 {
     return section(QStringLiteral("维修配件"), QStringLiteral("qryGoods"),
                    {{"商品编号", "[FCode]", 22},
-                    {"商品名称", "[FName]", 40},
-                    {"规格型号", "[FModel]", 20},
+                    {"商品名称", "[FName]", 34},
+                    {"规格型号", "[FModel]", 18},
                     {"单位", "[FUnit]", 10},
-                    {"数量", "[FORMAT([FAmount], '0.##')]", 14, true},
-                    {"单价", "[FORMAT([FPrice], '#,0.00')]", 18, true},
-                    {"折扣率%", "[FDiscount]", 14, true},
+                    {"数量", "[FORMAT([FAmount], '0.##')]", 18, true},
+                    {"单价", "[FORMAT([FPrice], '#,0.00')]", 20, true},
+                    {"折扣率%", "[FDiscount]", 18, true},
                     {"金额", "[FORMAT([FAllMoney], '#,0.00')]", 22, true},
                     {"结算方式", "[FType]", 16},
-                    {"备注", "[FRemark]", 14}},
+                    {"备注", "[FRemark]", 12}},
                    QStringLiteral("配"));
 }
 

@@ -115,6 +115,8 @@ private slots:
         const WindowEntry* entry = WindowRegistry::find(className);
         QVERIFY(entry);
         ScriptedPrompt prompt;
+        // The payables detail opens asking for its provider.
+        if (className == QLatin1String("TfrmAccountPayList")) prompt.expect(QStringLiteral("查询之前,请先选择供应商!"));
         g_logged.clear();
         QPointer<QWidget> w;
         try {

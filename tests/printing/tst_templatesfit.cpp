@@ -133,6 +133,8 @@ private slots:
     {
         QFETCH(QString, className);
         ScriptedPrompt prompt;
+        // The payables detail opens asking for its provider.
+        if (className == QLatin1String("TfrmAccountPayList")) prompt.expect(QStringLiteral("查询之前,请先选择供应商!"));
         const WindowEntry* entry = WindowRegistry::find(className);
         std::unique_ptr<QWidget> w(entry->create(nullptr));
         // A purchase bill window shows the demo shop's largest purchase.

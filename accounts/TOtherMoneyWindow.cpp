@@ -147,10 +147,10 @@ double TOtherMoneyWindow::openingAmount(const OtherMoneyKind& kind, const QStrin
     return DM->QueryValue(QStringLiteral("Select coalesce(Sum(FItemMoney),0) From %1 Where FDate<?").arg(kind.table), {day}).toDouble();
 }
 
-bool TOtherMoneyWindow::applyFilter(bool checkPeriod)
+bool TOtherMoneyWindow::applyFilter()
 {
     const QString from = cxBeginDate->text(), to = cxEndDate->text();
-    if (checkPeriod && (from.isEmpty() || to.isEmpty())) {
+    if (from.isEmpty() || to.isEmpty()) {
         Prompt::hint(QStringLiteral("请选择查询日期段!"));
         (from.isEmpty() ? cxBeginDate : cxEndDate)->setFocus();
         return false;
@@ -173,10 +173,10 @@ bool TOtherMoneyWindow::applyFilter(bool checkPeriod)
 void TOtherMoneyWindow::load()
 {
     ApplyToolbarRights(toolbarActions(), DM->CurRoleID, m_kind.module);
-    if (applyFilter(false)) table().load();
+    if (applyFilter()) table().load();
 }
 
 void TOtherMoneyWindow::btnQueryClick()
 {
-    if (applyFilter(true)) table().load();
+    if (applyFilter()) table().load();
 }

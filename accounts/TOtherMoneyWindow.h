@@ -43,6 +43,6 @@ protected:
 
 private:
     // Sets the query from the boxes; false (told, the focus on the empty date) without a period.
-    bool applyFilter(bool checkPeriod);
+    bool applyFilter();
     const OtherMoneyKind& m_kind;
 };

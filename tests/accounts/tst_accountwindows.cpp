@@ -20,11 +20,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTest>
-#include <QTextEdit>
 #include <cmath>
 
 // The accounts windows on the demo shop: every declaration opens and shows rows, the

@@ -1,6 +1,7 @@
 #include "bench/LargeShop.h"
 
 #include "core/DataModule.h"
+#include "core/HeapTuning.h"
 #include "database/AccountSet.h"
 #include "database/Effects.h"
 #include "database/Schema.h"
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -425,11 +427,46 @@ bool generate(Database& db, const Options& o)
     return diff.isEmpty();
 }
 
+namespace {
+// On PostgreSQL the generated shop is kept as a database of the same server named after the
+// generator's key; each run works on a copy of it (CREATE DATABASE … TEMPLATE), as on SQLite.
+ConnectionSettings preparePg(const Options& o)
+{
+    ConnectionSettings admin = ConnectionSettings::fromConninfo(o.pg);
+    const QString kept = QFileInfo(cacheFile(o)).completeBaseName().replace(QRegularExpression("[^a-z0-9]"), "_");
+    const QString work = QStringLiteral("qarvo_bench_work");
+    Database server(admin);
+    QString error;
+    if (!server.open(&error)) throw DbError(error);
+    const bool have = server.scalar("SELECT COUNT(*) FROM pg_database WHERE datname = ?", {kept}).toInt() > 0;
+    if (!have || o.fresh) {
+        server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(kept));
+        server.exec(QStringLiteral("CREATE DATABASE %1").arg(kept));
+        ConnectionSettings shop = admin;
+        shop.database = kept;
+        Database db(shop);
+        if (!db.open(&error)) throw DbError(error);
+        AccountSet::createOrUpgrade(db, "pw");
+        generate(db, o);
+        db.close();
+    } else {
+        std::printf("large shop: kept database %s\n", qPrintable(kept));
+    }
+    server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(work));
+    server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(work, kept));
+    server.close();
+    ConnectionSettings out = admin;
+    out.database = work;
+    return out;
+}
+} // namespace
+
 ConnectionSettings prepare(const Options& o, const QTemporaryDir& dir)
 {
-    const ConnectionSettings settings =
-        o.postgres() ? ConnectionSettings::fromConninfo(o.pg) : ConnectionSettings::sqlite(dir.filePath("bench.db"));
-    const QString cached = o.postgres() ? QString() : cacheFile(o);
+    HeapTuning::apply(); // as the programs do at start
+    if (o.postgres()) return preparePg(o);
+    const ConnectionSettings settings = ConnectionSettings::sqlite(dir.filePath("bench.db"));
+    const QString cached = cacheFile(o);
     if (!cached.isEmpty() && !o.fresh && QFile::exists(cached)) {
         QFile::copy(cached, settings.database);
         std::printf("large shop: cached %s\n", qPrintable(QFileInfo(cached).fileName()));
@@ -438,7 +475,6 @@ ConnectionSettings prepare(const Options& o, const QTemporaryDir& dir)
     Database db(settings);
     QString error;
     if (!db.open(&error)) throw DbError(error);
-    if (o.postgres()) db.exec("DROP SCHEMA public CASCADE; CREATE SCHEMA public");
     AccountSet::createOrUpgrade(db, "pw");
     generate(db, o);
     db.close();

@@ -1,7 +1,7 @@
 // The statistics procedures on the large shop (bench/LargeShop.h): each procedure and variant
 // over the last year and over the last month (p50, p95).
 //
-//   bench_statistics [LargeShop options]
+//   bench_statistics [LargeShop options] [--only TEXT]   (only the procedures whose name holds TEXT)
 //
 // Figures only; no pass or fail.
 #include "bench/LargeShop.h"
@@ -43,15 +43,19 @@ int main(int argc, char* argv[])
         {"sp_S_PosCollect", sp_S_PosCollect, ""},          {"Sp_C_StockCollect 1", Sp_C_StockCollect, "1"},
         {"Sp_C_StockCollect 2", Sp_C_StockCollect, "2"},   {"sp_S_Business", sp_S_Business, ""},
     };
+    QString only;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QString(argv[i]) == QLatin1String("--only")) only = argv[i + 1];
     const QDate today = QDate::currentDate();
     QElapsedTimer t;
     using LargeShop::percentile;
     for (const Case& c : cases) {
+        if (!QString(c.name).contains(only, Qt::CaseInsensitive)) continue;
         for (const bool year : {true, false}) {
             const StatQuery q{year ? today.addYears(-1).addDays(1) : QDate(today.year(), today.month(), 1), today, c.sign, {}, {}};
             QList<double> times;
             int rows = 0;
-            for (int i = 0; i < (year ? 3 : 7); ++i) {
+            for (int i = 0; i < (year ? 5 : 9); ++i) {
                 t.start();
                 rows = int(c.proc(db, q).rows.size());
                 times << t.nsecsElapsed() / 1e6;

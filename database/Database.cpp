@@ -97,8 +97,15 @@ bool Database::open(QString* error)
         if (m_dialect.isSQLite()) {
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
             exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            // Statistics and long lists read and sort whole periods: a 64 MB page cache,
+            // sorts in memory, reads through a mapping of the file.
+            exec(QStringLiteral("PRAGMA cache_size=-65536"));
+            exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+            exec(QStringLiteral("PRAGMA mmap_size=268435456"));
         } else {
             exec(QStringLiteral("SET client_min_messages TO warning"));
+            // A year of statistics lines sorts in memory rather than in temporary files.
+            exec(QStringLiteral("SET work_mem = '64MB'"));
         }
     } catch (const DbError& e) {
         if (error) *error = e.message();

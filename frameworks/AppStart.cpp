@@ -1,6 +1,7 @@
 #include "frameworks/AppStart.h"
 
 #include "core/DataModule.h"
+#include "core/HeapTuning.h"
 #include "frameworks/MessageBoxPrompt.h"
 #include "frameworks/TfrmLogin.h"
 #include "frameworks/TfrmShow.h"
@@ -15,6 +16,7 @@
 
 void AppStart::prepare(QApplication& app, const QString& title)
 {
+    HeapTuning::apply();
     QApplication::setApplicationName(title);
     QApplication::setApplicationDisplayName(title);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));

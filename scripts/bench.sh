@@ -1,26 +1,45 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks on the generated large shop (bench/LargeShop.h): on SQLite,
-# then on a throwaway local PostgreSQL server. They print figures (p50/p95); nothing passes
-# or fails. bench_paths prints the table of every interactive path with its target.
+# Builds the benchmarks optimised (Release, in build-bench/, as the shop runs them) and runs
+# them on the generated large shop (bench/LargeShop.h): on SQLite, then on one throwaway local
+# PostgreSQL server that keeps the generated shop for every benchmark of the run. They print
+# figures (p50/p95); nothing passes or fails. bench_paths prints the table of every
+# interactive path with its target.
 #   scripts/bench.sh [bench_paths ...] [-- LargeShop options, e.g. --scale 0.05]
+# QARVO_BENCH_PG="host=… dbname=…" runs the PostgreSQL part on that server instead (the
+# generated shop stays there as a database of its own between runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+ROOT=$PWD
 benches=()
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do benches+=("$1"); shift; done
 [ "${1:-}" = "--" ] && shift
-if [ ${#benches[@]} -eq 0 ]; then
-  scripts/build.sh
-else
-  ninja -C build -j"${QARVO_JOBS:-$(nproc)}" "${benches[@]}"
+BUILD_DIR=${QARVO_BENCH_BUILD_DIR:-build-bench}
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
+if [ ${#benches[@]} -eq 0 ]; then
+  benches=($(ls bench/ | sed -n 's/^\(bench_[a-z_]*\)\.cpp$/\1/p'))
+fi
+ninja -C "$BUILD_DIR" -j"${QARVO_JOBS:-$(nproc)}" "${benches[@]}"
 export QT_QPA_PLATFORM=offscreen
-cd build/bin
-[ ${#benches[@]} -eq 0 ] && benches=($(ls bench_* 2>/dev/null))
+export QARVO_BENCH_CACHE=${QARVO_BENCH_CACHE:-$ROOT/$BUILD_DIR/bench-cache}
+cd "$BUILD_DIR/bin"
 for b in "${benches[@]}"; do
   echo "=== $b on SQLite ==="
   ./"$b" "$@" 2>&1 | grep -v propagateSizeHints
-  # The grid benchmark measures the widget alone.
-  [ "$b" = bench_grid ] && continue
-  echo "=== $b on PostgreSQL ==="
-  ../../scripts/with-postgres.sh bash -c "./$b --pg \"\$QARVO_TEST_PG\" $*" 2>&1 | grep -v propagateSizeHints
 done
+pg_part() {
+  for b in "${benches[@]}"; do
+    # The grid benchmark measures the widget alone.
+    [ "$b" = bench_grid ] && continue
+    echo "=== $b on PostgreSQL ==="
+    ./"$b" --pg "$QARVO_BENCH_PG" "$@" 2>&1 | grep -v propagateSizeHints
+  done
+}
+if [ -n "${QARVO_BENCH_PG:-}" ]; then
+  pg_part "$@"
+else
+  export -f pg_part
+  export BENCH_LIST="${benches[*]}"
+  "$ROOT/scripts/with-postgres.sh" bash -c 'benches=($BENCH_LIST); QARVO_BENCH_PG="$QARVO_TEST_PG"; pg_part "$@"' pg "$@"
+fi

@@ -37,6 +37,8 @@ struct GoodsFigures {
     double end() const { return now - (fromOn - in + out); }
     double first() const { return end() - in + out; }
 };
+
+bool blank(double v) { return qAbs(v) < 1e-9; }
 } // namespace
 
 const StatAliases& stockCollectAliases()
@@ -87,7 +89,8 @@ ProcedureRows Sp_C_StockCollect(Database& db, const StatQuery& q)
         QSqlQuery r = db.exec(sql, params + goodsParams);
         while (r.next()) figures[r.value(0).toString()].now = r.value(1).toDouble();
     }
-    {
+    ProcedureRows out;
+    if (!lines) {
         Params params{endDay, endDay};
         const QString moves = ledger(q.stockID, fromDay, {}, params);
         QSqlQuery r = db.exec(QStringLiteral("SELECT L.FGoodsID, SUM(L.FAmount),"
@@ -102,13 +105,9 @@ ProcedureRows Sp_C_StockCollect(Database& db, const StatQuery& q)
             f.in = r.value(2).toDouble();
             f.out = r.value(3).toDouble();
         }
-    }
-    auto blank = [](double v) { return qAbs(v) < 1e-9; };
-
-    ProcedureRows out;
-    if (!lines) {
         out.fields = {"FGoodsID", "FGoodsCode", "FGoodsName", "FSpec", "FTypeName", "FChColourName", "FChUnitName",
                       "FFirstAmount", "FInAmount", "FOutAmount", "FEndAmount"};
+        out.rows.reserve(goods.size());
         for (const Goods& g : goods) {
             const GoodsFigures f = figures.value(g.id);
             if (blank(f.first()) && blank(f.in) && blank(f.out) && blank(f.end())) continue;
@@ -117,34 +116,61 @@ ProcedureRows Sp_C_StockCollect(Database& db, const StatQuery& q)
         return out;
     }
 
-    // Movement lines: each goods item's heading (its opening stock), then its movements.
-    QHash<QString, QList<QVariantList>> moves;
+    // Movement lines: each goods item's heading (its opening stock), then its movements. The
+    // movements after the period are summed; the period's are read once, in the goods' order,
+    // and give the period's in and out as they pass.
     {
         Params params;
-        const QString sql = ledger(q.stockID, fromDay, endDay, params);
-        QSqlQuery r = db.exec(QStringLiteral("SELECT L.FGoodsID, L.FBillType, L.FBillDate, L.FBillCode, L.FAmount, L.FBillID"
-                                             " FROM (%1) L %2 %3"
-                                             " ORDER BY L.FGoodsID, L.FBillDate, L.FMakeTime, L.FBillID, L.FListID, L.FAmount")
-                                  .arg(sql, kGoodsJoin, goodsWhere),
+        const QString after = ledger(q.stockID, endDay, {}, params);
+        QSqlQuery r = db.exec(QStringLiteral("SELECT L.FGoodsID, SUM(L.FAmount) FROM (%1) L %2 %3 GROUP BY L.FGoodsID")
+                                  .arg(after, kGoodsJoin, goodsWhere),
                               params + goodsParams);
-        while (r.next())
-            moves[r.value(0).toString()] << QVariantList{r.value(1), r.value(2).toString().left(10), r.value(3),
-                                                         r.value(4).toDouble(), r.value(5)};
+        while (r.next()) figures[r.value(0).toString()].fromOn = r.value(1).toDouble();
     }
+    Params params;
+    const QString sql = ledger(q.stockID, fromDay, endDay, params);
+    QSqlQuery r = db.exec(QStringLiteral("SELECT L.FGoodsID, L.FBillType, L.FBillDate, L.FBillCode, L.FAmount, L.FBillID"
+                                         " FROM (%1) L %2 %3"
+                                         " ORDER BY A.FGoodsCode, A.FGoodsID, L.FBillDate, L.FMakeTime, L.FBillID, L.FListID, L.FAmount")
+                              .arg(sql, kGoodsJoin, goodsWhere),
+                          params + goodsParams);
+    QHash<QString, int> position;
+    position.reserve(goods.size());
+    for (int i = 0; i < goods.size(); ++i) position.insert(goods.at(i).id, i);
     out.fields = {"FBillType", "FBillDate", "FBillCode", "FInAmount", "FOutAmount", "FStockAmount", "FGoodsID",
                   "FGoodsCode", "FGoodsName", "FBillID"};
-    for (const Goods& g : goods) {
-        const GoodsFigures f = figures.value(g.id);
-        const QList<QVariantList> m = moves.value(g.id);
-        if (m.isEmpty() && blank(f.first())) continue;
+    struct Move {
+        QVariant type, code, id;
+        QString date;
+        double qty;
+    };
+    QList<Move> own;
+    bool more = r.next();
+    for (int i = 0; i < goods.size(); ++i) {
+        const Goods& g = goods.at(i);
+        own.clear();
+        // Both lists follow the goods' code; a movement of goods the list lacks is passed over.
+        while (more) {
+            const QString id = r.value(0).toString();
+            if (id != g.id) {
+                if (position.value(id, goods.size()) > i) break;
+                more = r.next();
+                continue;
+            }
+            own << Move{r.value(1), r.value(3), r.value(5), r.value(2).toString().left(10), r.value(4).toDouble()};
+            more = r.next();
+        }
+        GoodsFigures f = figures.value(g.id);
+        for (const Move& m : own) (m.qty > 0 ? f.in : f.out) += qAbs(m.qty);
+        f.fromOn += f.in - f.out;
+        if (own.isEmpty() && blank(f.first())) continue;
         double stock = f.first();
         out.rows << QVariantList{QString(), QString(), g.code + QLatin1Char(' ') + g.name, QVariant(), QVariant(), stock,
                                  g.id, g.code, g.name, QString()};
-        for (const QVariantList& mv : m) {
-            const double qty = mv.at(3).toDouble();
-            stock += qty;
-            out.rows << QVariantList{mv.at(0), mv.at(1), mv.at(2), qty > 0 ? qty : 0.0, qty < 0 ? -qty : 0.0, stock,
-                                     g.id, g.code, g.name, mv.at(4)};
+        for (const Move& m : own) {
+            stock += m.qty;
+            out.rows << QVariantList{m.type, m.date, m.code, m.qty > 0 ? m.qty : 0.0, m.qty < 0 ? -m.qty : 0.0, stock,
+                                     g.id, g.code, g.name, m.id};
         }
     }
     return out;

@@ -6,6 +6,7 @@
 // Figures only; no pass or fail.
 #include "bench/LargeShop.h"
 #include "database/AccountSet.h"
+#include "database/accounts/AccountProcedures.h"
 #include "database/statistics/StatisticsProcedures.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,9 @@ int main(int argc, char* argv[])
         {"sp_WX_ServiceSendCollect 1", sp_WX_ServiceSendCollect, "1"}, {"sp_WX_ServiceSendCollect 2", sp_WX_ServiceSendCollect, "2"},
         {"sp_S_PosCollect", sp_S_PosCollect, ""},          {"Sp_C_StockCollect 1", Sp_C_StockCollect, "1"},
         {"Sp_C_StockCollect 2", Sp_C_StockCollect, "2"},   {"sp_S_Business", sp_S_Business, ""},
+        {"sp_B_BillPay", sp_B_BillPay, ""},                {"sp_S_BillRecive", sp_S_BillRecive, ""},
+        {"Sp_AccountPay", Sp_AccountPay, ""},              {"sp_B_AccountCollect", sp_B_AccountCollect, ""},
+        {"sp_S_AccountCollect", sp_S_AccountCollect, ""},
     };
     QString only;
     for (int i = 1; i + 1 < argc; ++i)

@@ -106,6 +106,9 @@ bool Database::open(QString* error)
             exec(QStringLiteral("SET client_min_messages TO warning"));
             // A year of statistics lines sorts in memory rather than in temporary files.
             exec(QStringLiteral("SET work_mem = '64MB'"));
+            // The shop's data stays in the server's memory: reading a bill's lines through
+            // their index costs about what reading them in turn does.
+            exec(QStringLiteral("SET random_page_cost = 1.1"));
         }
     } catch (const DbError& e) {
         if (error) *error = e.message();

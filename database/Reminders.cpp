@@ -64,16 +64,20 @@ QString rangeConditions(const QString& expr, const Range& r, Params& params)
     return sql;
 }
 
-Row memberRow(const QString& type, const QSqlRecord& r)
+// The member columns (kMember) are the first six of every kind's statement; the kind's own
+// columns follow from kOwn on.
+constexpr int kOwn = 6;
+
+Row memberRow(const QString& type, const QSqlQuery& r)
 {
     Row row;
     row.type = type;
-    row.clientID = r.value("FClientID").toString();
-    row.clientCode = r.value("FClientCode").toString();
-    row.clientName = r.value("FClientName").toString();
-    row.carNum = r.value("FCarNum").toString();
-    row.phone = r.value("FPhone").toString();
-    row.mobile = r.value("FMobile").toString();
+    row.clientID = r.value(0).toString();
+    row.clientCode = r.value(1).toString();
+    row.clientName = r.value(2).toString();
+    row.carNum = r.value(3).toString();
+    row.phone = r.value(4).toString();
+    row.mobile = r.value(5).toString();
     return row;
 }
 
@@ -99,9 +103,10 @@ Kind validity(const QString& type, const QString& column, const QString& what, i
         sql += rangeConditions(d, r, params);
         sql += memberConditions(db, f, params);
         QList<Row> out;
-        for (const QSqlRecord& rec : db.rows(sql, params)) {
+        QSqlQuery rec = db.exec(sql, params);
+        while (rec.next()) {
             Row row = memberRow(type, rec);
-            row.date = dayOf(rec.value("FTheDay"));
+            row.date = dayOf(rec.value(kOwn));
             if (!r.holds(row.date)) continue;
             row.remark = QStringLiteral("%1将于%2到期").arg(what, day(row.date));
             out << row;
@@ -180,14 +185,17 @@ Kind maintenance(const QString& type, bool washes)
         }
         sql += memberConditions(db, f, params);
         QList<Row> out;
-        for (const QSqlRecord& rec : db.rows(sql, params)) {
+        // Own columns: FJobCar, FLast, FGoodsName, FFoster.
+        QSqlQuery rec = db.exec(sql, params);
+        while (rec.next()) {
             Row row = memberRow(type, rec);
-            const QDate last = dayOf(rec.value("FLast"));
+            const QDate last = dayOf(rec.value(kOwn + 1));
             if (!last.isValid()) continue;
-            row.date = last.addDays(rec.value("FFoster").toInt());
+            row.date = last.addDays(rec.value(kOwn + 3).toInt());
             if (!r.holds(row.date)) continue;
-            if (!rec.value("FJobCar").toString().isEmpty()) row.carNum = rec.value("FJobCar").toString();
-            row.remark = QStringLiteral("%1上次%2，%3到期").arg(rec.value("FGoodsName").toString(), day(last), day(row.date));
+            const QString car = rec.value(kOwn).toString();
+            if (!car.isEmpty()) row.carNum = car;
+            row.remark = QStringLiteral("%1上次%2，%3到期").arg(rec.value(kOwn + 2).toString(), day(last), day(row.date));
             out << row;
         }
         return out;
@@ -215,13 +223,16 @@ Kind returnCall()
         sql += rangeConditions(out, r.shifted(-l.backCall), params);
         sql += memberConditions(db, f, params);
         QList<Row> rows;
-        for (const QSqlRecord& rec : db.rows(sql, params)) {
+        // Own columns: FJobCode, FJobCar, FOut.
+        QSqlQuery rec = db.exec(sql, params);
+        while (rec.next()) {
             Row row = memberRow(QStringLiteral("回访提醒"), rec);
-            const QDate left = dayOf(rec.value("FOut"));
+            const QDate left = dayOf(rec.value(kOwn + 2));
             row.date = left.addDays(l.backCall);
             if (!r.holds(row.date)) continue;
-            if (!rec.value("FJobCar").toString().isEmpty()) row.carNum = rec.value("FJobCar").toString();
-            row.remark = QStringLiteral("维修单%1于%2出厂，请回访").arg(rec.value("FJobCode").toString(), day(left));
+            const QString car = rec.value(kOwn + 1).toString();
+            if (!car.isEmpty()) row.carNum = car;
+            row.remark = QStringLiteral("维修单%1于%2出厂，请回访").arg(rec.value(kOwn).toString(), day(left));
             rows << row;
         }
         return rows;
@@ -245,11 +256,13 @@ Kind event()
         sql += memberConditions(db, f, params);
         sql += QStringLiteral(" ORDER BY A.FBillCode");
         QList<Row> rows;
-        for (const QSqlRecord& rec : db.rows(sql, params)) {
+        // Own columns: FTheDay, FText.
+        QSqlQuery rec = db.exec(sql, params);
+        while (rec.next()) {
             Row row = memberRow(QStringLiteral("事件提醒"), rec);
-            row.date = dayOf(rec.value("FTheDay"));
+            row.date = dayOf(rec.value(kOwn));
             if (!r.holds(row.date)) continue;
-            row.remark = rec.value("FText").toString();
+            row.remark = rec.value(kOwn + 1).toString();
             rows << row;
         }
         return rows;
@@ -298,8 +311,9 @@ Kind birthday()
         }
         sql += memberConditions(db, f, params);
         QList<Row> rows;
-        for (const QSqlRecord& rec : db.rows(sql, params)) {
-            const QDate born = dayOf(rec.value("FSRDate"));
+        QSqlQuery rec = db.exec(sql, params);
+        while (rec.next()) {
+            const QDate born = dayOf(rec.value(kOwn));
             if (!born.isValid()) continue;
             for (int y = r.lo.year(); y <= r.hi.year(); ++y) {
                 const QDate d = birthdayIn(born, y);
@@ -346,13 +360,23 @@ QList<Row> collect(Database& db, const QDate& today, const Filter& f, bool dueOn
         for (Row& row : k.rows(db, r, f, today, leads))
             if (remarkPattern.isEmpty() || Reminders::like(row.remark, remarkPattern)) out << row;
     }
+    // By day, then kind in the lists' order, then member code.
     const QStringList& order = Reminders::kinds();
-    std::stable_sort(out.begin(), out.end(), [&order](const Row& a, const Row& b) {
-        if (a.date != b.date) return a.date < b.date;
-        if (a.type != b.type) return order.indexOf(a.type) < order.indexOf(b.type);
-        return a.clientCode < b.clientCode;
+    QList<int> rank(out.size()), at(out.size());
+    for (int i = 0; i < out.size(); ++i) {
+        rank[i] = order.indexOf(out.at(i).type);
+        at[i] = i;
+    }
+    std::stable_sort(at.begin(), at.end(), [&](int a, int b) {
+        const Row &x = out.at(a), &y = out.at(b);
+        if (x.date != y.date) return x.date < y.date;
+        if (rank.at(a) != rank.at(b)) return rank.at(a) < rank.at(b);
+        return x.clientCode < y.clientCode;
     });
-    return out;
+    QList<Row> sorted;
+    sorted.reserve(out.size());
+    for (int i : at) sorted << std::move(out[i]);
+    return sorted;
 }
 
 bool likeAt(const QString& t, int i, const QString& p, int j)

@@ -40,7 +40,9 @@ ProcedureRows collect(Database& db, Ledger::Side side, const StatQuery& q)
     if (!provider) out.fields << "FInCardMoney";
     out.fields << (provider ? "FBuyMoney" : "FSellMoney") << "FReturnMoney" << "FPayMoney" << "FDisMoney" << "FRealMoney"
                << "FEndMoney";
-    for (const Ledger::Balance& b : Ledger::balances(db, side, q.from, q.to, q.partnerID)) {
+    const QList<Ledger::Balance> balances = Ledger::balances(db, side, q.from, q.to, q.partnerID);
+    out.rows.reserve(balances.size());
+    for (const Ledger::Balance& b : balances) {
         if (q.zero && b.allZero(side)) continue;
         QVariantList row = {b.id, b.code, b.name, cents(b.first)};
         if (!provider) row << cents(b.toppedUp);

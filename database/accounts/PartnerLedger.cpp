@@ -145,11 +145,32 @@ QList<Ledger::Balance> Ledger::balances(Database& db, Side s, const QDate& from,
         sums << day(from);
     }
     const QString sql = QStringLiteral("SELECT X.P, %1 FROM (%2) X GROUP BY X.P").arg(cols.join(','), branches.join(QStringLiteral(" UNION ALL ")));
-    QHash<QString, QSqlRecord> moved;
-    for (const QSqlRecord& r : db.rows(sql, sums + params)) moved.insert(r.value(0).toString(), r);
+    // Columns by position: C_0 R_0 Y_0 T_0, then C_1 R_1 Y_1 S_1 T_1.
+    struct Moved {
+        Balance before, period;
+    };
+    QHash<QString, Moved> moved;
+    {
+        QSqlQuery r = db.exec(sql, sums + params);
+        while (r.next()) {
+            Moved& m = moved[r.value(0).toString()];
+            m.before.charged = r.value(1).toDouble();
+            m.before.returned = r.value(2).toDouble();
+            m.before.paid = r.value(3).toDouble();
+            m.before.toppedUp = r.value(4).toDouble();
+            m.period.charged = r.value(5).toDouble();
+            m.period.returned = r.value(6).toDouble();
+            m.period.paid = r.value(7).toDouble();
+            m.period.discount = r.value(8).toDouble();
+            m.period.toppedUp = r.value(9).toDouble();
+        }
+    }
 
-    QString partners = QStringLiteral("SELECT %1, %2, %3, coalesce(FFirstMoney,0), FPhone, FAddress FROM %4")
-                           .arg(d.partnerKey, d.partnerCode, d.partnerName, d.partnerTable);
+    // Phone and address are shown for providers only.
+    const bool contact = s == Side::Provider;
+    QString partners = QStringLiteral("SELECT %1, %2, %3, coalesce(FFirstMoney,0)%4 FROM %5")
+                           .arg(d.partnerKey, d.partnerCode, d.partnerName,
+                                contact ? QStringLiteral(", FPhone, FAddress") : QString(), d.partnerTable);
     Params pp;
     if (!partnerID.isEmpty()) {
         partners += QStringLiteral(" WHERE %1=?").arg(d.partnerKey);
@@ -157,30 +178,28 @@ QList<Ledger::Balance> Ledger::balances(Database& db, Side s, const QDate& from,
     }
     partners += QStringLiteral(" ORDER BY %1").arg(d.partnerCode);
     QList<Balance> out;
-    for (const QSqlRecord& p : db.rows(partners, pp)) {
+    if (partnerID.isEmpty()) out.reserve(int(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d.partnerTable)).toLongLong()));
+    QSqlQuery p = db.exec(partners, pp);
+    while (p.next()) {
         Balance b;
         b.id = p.value(0).toString();
         b.code = p.value(1).toString();
         b.name = p.value(2).toString();
         b.first = p.value(3).toDouble();
-        b.phone = p.value(4).toString();
-        b.address = p.value(5).toString();
+        if (contact) {
+            b.phone = p.value(4).toString();
+            b.address = p.value(5).toString();
+        }
         const auto m = moved.constFind(b.id);
         if (m != moved.cend()) {
-            const QSqlRecord& r = *m;
-            Balance before;
-            before.charged = r.value(QStringLiteral("C_0")).toDouble();
-            before.returned = r.value(QStringLiteral("R_0")).toDouble();
-            before.paid = r.value(QStringLiteral("Y_0")).toDouble();
-            before.toppedUp = r.value(QStringLiteral("T_0")).toDouble();
-            b.first += before.end(s);
-            b.charged = r.value(QStringLiteral("C_1")).toDouble();
-            b.returned = r.value(QStringLiteral("R_1")).toDouble();
-            b.paid = r.value(QStringLiteral("Y_1")).toDouble();
-            b.discount = r.value(QStringLiteral("S_1")).toDouble();
-            b.toppedUp = r.value(QStringLiteral("T_1")).toDouble();
+            b.first += m->before.end(s);
+            b.charged = m->period.charged;
+            b.returned = m->period.returned;
+            b.paid = m->period.paid;
+            b.discount = m->period.discount;
+            b.toppedUp = m->period.toppedUp;
         }
-        out << b;
+        out << std::move(b);
     }
     return out;
 }

@@ -6,6 +6,7 @@
 //
 //   bench_paths [LargeShop options] [--windows N] [--only TEXT]
 //     N opens per window (default 3); --only times only the windows whose class name holds TEXT
+//     (--only saves: the saves and the steps after the windows, no window)
 //     (and start and login), for a quick look at a few.
 //
 // Targets: an interactive step ≤ 100 ms p95, a window ≤ 200 ms p95, a save ≤ 3× its floor.
@@ -213,7 +214,7 @@ int main(int argc, char* argv[])
         }
         record("open " + e.className, ms, 200);
     }
-    if (!only.isEmpty()) {
+    if (!only.isEmpty() && only != QLatin1String("saves")) {
         print();
         closeDataModule();
         return 0;

@@ -155,8 +155,9 @@ bool TakeOver::withinOpen(BillSession& bill, int set)
     else
         match = QStringLiteral("R.%1=M.FBillID").arg(k.references.at(0).first);
     const QString source = k.level == TakeOverKind::Level::Lines ? k.sourceLines + QStringLiteral(" A") : k.sourceHeader + QStringLiteral(" M");
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (%2) < -0.000001 AND EXISTS (SELECT 1 FROM %3 R WHERE R.%4=? AND %5)")
-                            .arg(source, k.openExpression, own, ls.billKey, match);
+    // Led by this bill's own lines (their index on the bill key), each joined to what it takes.
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 R JOIN %2 ON %3 WHERE R.%4=? AND (%5) < -0.000001")
+                            .arg(own, source, match, ls.billKey, k.openExpression);
     if (DM->AdoConn().scalar(sql, {bill.billID()}).toInt() == 0) return true;
     return bill.refuse(k.overMessage);
 }

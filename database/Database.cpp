@@ -1,5 +1,8 @@
 #include "database/Database.h"
 
+#include <QElapsedTimer>
+#include <cstdio>
+
 #include <QAtomicInt>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -146,7 +149,28 @@ void Database::run(QSqlQuery& q, const QString& sql)
     }
 }
 
+namespace {
+// QARVO_SQL_TRACE=N prints every statement that takes N ms or more (execution, not reading
+// its rows) to standard error: a developer's aid for finding slow statements.
+double traceThreshold()
+{
+    static const double ms = qEnvironmentVariableIsSet("QARVO_SQL_TRACE") ? qEnvironmentVariable("QARVO_SQL_TRACE").toDouble() : -1;
+    return ms;
+}
+} // namespace
+
 QSqlQuery Database::exec(const QString& sql, const Params& params)
+{
+    if (traceThreshold() < 0) return execNow(sql, params);
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q = execNow(sql, params);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (ms >= traceThreshold()) std::fprintf(stderr, "[sql %.2f ms] %s\n", ms, qPrintable(QString(sql).simplified().left(400)));
+    return q;
+}
+
+QSqlQuery Database::execNow(const QString& sql, const Params& params)
 {
     QSqlQuery q(handle());
     if (params.isEmpty()) {

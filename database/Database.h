@@ -88,6 +88,7 @@ public:
     };
 
 private:
+    QSqlQuery execNow(const QString& sql, const Params& params);
     void prepare(QSqlQuery& q, const QString& sql);
     void run(QSqlQuery& q, const QString& sql);
 

@@ -151,18 +151,20 @@ Kind maintenance(const QString& type, bool washes)
             "SELECT %1, X.FJobCar, X.FLast, G.FGoodsName, G.FFoster FROM ("
             " SELECT M.FClientID, M.FJobCar, M.FGoodsID, max(M.FDay) AS FLast FROM (")
                           .arg(QLatin1String(kMember));
+        // Each branch starts from the goods (CROSS JOIN keeps that order on SQLite): the
+        // maintenance items are few, their lines are found through the lines' goods index.
         sql += branch(QStringLiteral("  SELECT A.FClientID, coalesce(nullif(A.FCarNum,''),C.FCarNum,'') AS FJobCar, L.FGoodsID, %1 AS FDay"
-                                     "   FROM WX_ServiceItem L JOIN Bs_GoodsInfo G ON G.FGoodsID=L.FGoodsID"
+                                     "   FROM Bs_GoodsInfo G CROSS JOIN WX_ServiceItem L"
                                      "   JOIN WX_ServiceMain A ON A.FBillID=L.FBillID"
-                                     "   LEFT JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID WHERE 1=1")
+                                     "   LEFT JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID WHERE G.FGoodsID=L.FGoodsID")
                           .arg(serviceDay),
                       serviceDay);
         for (const char* bill : {"Sell", "Pos"})
             sql += QStringLiteral("  UNION ALL") +
                    branch(QStringLiteral("  SELECT A.FClientID, coalesce(C.FCarNum,'') AS FJobCar, L.FGoodsID, substr(A.FBillDate,1,10) AS FDay"
-                                         "   FROM S_%1List L JOIN Bs_GoodsInfo G ON G.FGoodsID=L.FGoodsID"
+                                         "   FROM Bs_GoodsInfo G CROSS JOIN S_%1List L"
                                          "   JOIN S_%1Main A ON A.FBillID=L.FBillID"
-                                         "   JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID WHERE 1=1")
+                                         "   JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID WHERE G.FGoodsID=L.FGoodsID")
                               .arg(QLatin1String(bill)),
                           QStringLiteral("A.FBillDate"));
         sql += QStringLiteral(") M"

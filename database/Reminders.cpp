@@ -49,24 +49,25 @@ QString memberConditions(Database& db, const Filter& f, Params& params)
     return sql;
 }
 
-// " AND <expr> >= ? AND <expr> <= ?" for the range's ends.
-QString rangeConditions(const QString& expr, const Range& r, Params& params)
-{
-    QString sql;
-    if (r.lo.isValid()) {
-        sql += QStringLiteral(" AND %1>=?").arg(expr);
-        params << day(r.lo);
-    }
-    if (r.hi.isValid()) {
-        sql += QStringLiteral(" AND %1<=?").arg(expr);
-        params << day(r.hi);
-    }
-    return sql;
-}
-
 // The member columns (kMember) are the first six of every kind's statement; the kind's own
 // columns follow from kOwn on.
 constexpr int kOwn = 6;
+
+// " AND <column> >= ? AND <column> < ?" for the range's days on a column holding ISO days or
+// times: the column's own index serves it.
+QString dayRange(const QString& column, const Range& r, Params& params)
+{
+    QString sql;
+    if (r.lo.isValid()) {
+        sql += QStringLiteral(" AND %1>=?").arg(column);
+        params << day(r.lo);
+    }
+    if (r.hi.isValid()) {
+        sql += QStringLiteral(" AND %1<?").arg(column);
+        params << day(r.hi.addDays(1));
+    }
+    return sql;
+}
 
 Row memberRow(const QString& type, const QSqlQuery& r)
 {
@@ -100,7 +101,7 @@ Kind validity(const QString& type, const QString& column, const QString& what, i
         const QString d = QStringLiteral("substr(B.%1,1,10)").arg(column);
         QString sql = QStringLiteral("SELECT %1, %2 AS FTheDay FROM Bs_ClientInfo B WHERE B.%3 IS NOT NULL AND B.%3<>''")
                           .arg(QLatin1String(kMember), d, column);
-        sql += rangeConditions(d, r, params);
+        sql += dayRange(QStringLiteral("B.") + column, r, params);
         sql += memberConditions(db, f, params);
         QList<Row> out;
         QSqlQuery rec = db.exec(sql, params);
@@ -151,21 +152,27 @@ Kind maintenance(const QString& type, bool washes)
             "SELECT %1, X.FJobCar, X.FLast, G.FGoodsName, G.FFoster FROM ("
             " SELECT M.FClientID, M.FJobCar, M.FGoodsID, max(M.FDay) AS FLast FROM (")
                           .arg(QLatin1String(kMember));
-        // Each branch starts from the goods (CROSS JOIN keeps that order on SQLite): the
-        // maintenance items are few, their lines are found through the lines' goods index.
+        // Without a start every line of every maintenance item is read: each branch then starts
+        // from the goods (CROSS JOIN keeps that order on SQLite), the few maintenance items,
+        // and finds their lines through the lines' goods index. With a start the recent bills
+        // (the headers' date index) are fewer than an item's lines of all years.
+        auto lines = [&since](const QString& table) {
+            return since.isEmpty() ? QStringLiteral("Bs_GoodsInfo G CROSS JOIN %1 L").arg(table)
+                                   : QStringLiteral("%1 L JOIN Bs_GoodsInfo G ON G.FGoodsID=L.FGoodsID").arg(table);
+        };
         sql += branch(QStringLiteral("  SELECT A.FClientID, coalesce(nullif(A.FCarNum,''),C.FCarNum,'') AS FJobCar, L.FGoodsID, %1 AS FDay"
-                                     "   FROM Bs_GoodsInfo G CROSS JOIN WX_ServiceItem L"
+                                     "   FROM %2"
                                      "   JOIN WX_ServiceMain A ON A.FBillID=L.FBillID"
                                      "   LEFT JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID WHERE G.FGoodsID=L.FGoodsID")
-                          .arg(serviceDay),
+                          .arg(serviceDay, lines(QStringLiteral("WX_ServiceItem"))),
                       serviceDay);
         for (const char* bill : {"Sell", "Pos"})
             sql += QStringLiteral("  UNION ALL") +
                    branch(QStringLiteral("  SELECT A.FClientID, coalesce(C.FCarNum,'') AS FJobCar, L.FGoodsID, substr(A.FBillDate,1,10) AS FDay"
-                                         "   FROM Bs_GoodsInfo G CROSS JOIN S_%1List L"
+                                         "   FROM %2"
                                          "   JOIN S_%1Main A ON A.FBillID=L.FBillID"
                                          "   JOIN Bs_ClientInfo C ON C.FClientID=A.FClientID WHERE G.FGoodsID=L.FGoodsID")
-                              .arg(QLatin1String(bill)),
+                              .arg(QLatin1String(bill), lines(QStringLiteral("S_%1List").arg(QLatin1String(bill)))),
                           QStringLiteral("A.FBillDate"));
         sql += QStringLiteral(") M"
                               " WHERE M.FClientID IS NOT NULL AND M.FClientID<>'' AND M.FClientID<>?"
@@ -222,7 +229,7 @@ Kind returnCall()
                                      " AND NOT EXISTS(SELECT 1 FROM WX_ReturnCall R WHERE R.FWXBillCode=A.FBillCode)")
                           .arg(QLatin1String(kMember), out);
         params << QLatin1String(kWalkIn);
-        sql += rangeConditions(out, r.shifted(-l.backCall), params);
+        sql += dayRange(QStringLiteral("A.FOutDate"), r.shifted(-l.backCall), params);
         sql += memberConditions(db, f, params);
         QList<Row> rows;
         // Own columns: FJobCode, FJobCar, FOut.
@@ -254,7 +261,7 @@ Kind event()
                                      " FROM S_Event A LEFT JOIN Bs_ClientInfo B ON B.FClientID=A.FClientID"
                                      " WHERE A.FHintDate IS NOT NULL AND A.FHintDate<>''")
                           .arg(QLatin1String(kMember), d);
-        sql += rangeConditions(d, r, params);
+        sql += dayRange(QStringLiteral("A.FHintDate"), r, params);
         sql += memberConditions(db, f, params);
         sql += QStringLiteral(" ORDER BY A.FBillCode");
         QList<Row> rows;

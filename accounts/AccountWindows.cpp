@@ -102,7 +102,9 @@ QList<StatWindowDef> partnerAccounts(bool providers)
         ? window("TfrmProviderAccountCollect", "frmProviderAccountCollect", "供货商帐务", "Tj012", sp_B_AccountCollect)
         : window("TfrmClientAccountCollect", "frmClientAccountCollect", "会员帐务", "Tj014", sp_S_AccountCollect);
     summary.window.size = {900, 500};
-    summary.filters = {StatFilterDef::partner(kind, label, box, {}), StatFilterDef::zeroCheck("全零不显示", "TxtZero")};
+    // A shop has a handful of providers but thousands of members, most of them with nothing on
+    // their account: the member balances open without the all-zero rows.
+    summary.filters = {StatFilterDef::partner(kind, label, box, {}), StatFilterDef::zeroCheck("全零不显示", "TxtZero", !providers)};
     const QString first = providers ? "期初应付" : "期初余额", end = providers ? "期末应付" : "期末余额";
     if (providers) {
         summary.window.columns = {GridColumn("FProviderCode", "供货商编号", 90).footer("合计"),

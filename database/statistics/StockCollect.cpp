@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSqlRecord>
 #include <algorithm>
+#include <vector>
 
 // The stock summary over the stock ledger: the kept stock is the stock now, so the stock at
 // the end of the period is the kept stock less the movements after it, and the opening stock
@@ -127,50 +128,62 @@ ProcedureRows Sp_C_StockCollect(Database& db, const StatQuery& q)
                               params + goodsParams);
         while (r.next()) figures[r.value(0).toString()].fromOn = r.value(1).toDouble();
     }
-    Params params;
-    const QString sql = ledger(q.stockID, fromDay, endDay, params);
-    QSqlQuery r = db.exec(QStringLiteral("SELECT L.FGoodsID, L.FBillType, L.FBillDate, L.FBillCode, L.FAmount, L.FBillID"
-                                         " FROM (%1) L %2 %3"
-                                         " ORDER BY A.FGoodsCode, A.FGoodsID, L.FBillDate, L.FMakeTime, L.FBillID, L.FListID, L.FAmount")
-                              .arg(sql, kGoodsJoin, goodsWhere),
-                          params + goodsParams);
+    // The period's movements, put in order here: each goods item in the list's order, then by
+    // day, time of making, bill and line (sorting on the server cost more than this).
     QHash<QString, int> position;
     position.reserve(goods.size());
     for (int i = 0; i < goods.size(); ++i) position.insert(goods.at(i).id, i);
+    struct Move {
+        int goods;
+        QString date, made, bill;
+        qint64 line;
+        double qty;
+        QVariant type, code;
+    };
+    std::vector<Move> moves;
+    {
+        Params params;
+        const QString sql = ledger(q.stockID, fromDay, endDay, params);
+        QSqlQuery r = db.exec(QStringLiteral("SELECT L.FGoodsID, L.FBillType, L.FBillDate, L.FBillCode, L.FAmount, L.FBillID,"
+                                             " L.FMakeTime, L.FListID FROM (%1) L %2 %3")
+                                  .arg(sql, kGoodsJoin, goodsWhere),
+                              params + goodsParams);
+        while (r.next()) {
+            const int at = position.value(r.value(0).toString(), -1);
+            if (at < 0) continue;
+            moves.push_back(Move{at, r.value(2).toString(), r.value(6).toString(), r.value(5).toString(),
+                                 r.value(7).toLongLong(), r.value(4).toDouble(), r.value(1), r.value(3)});
+        }
+    }
+    std::sort(moves.begin(), moves.end(), [](const Move& x, const Move& y) {
+        if (x.goods != y.goods) return x.goods < y.goods;
+        if (int c = QString::compare(x.date, y.date)) return c < 0;
+        if (int c = QString::compare(x.made, y.made)) return c < 0;
+        if (int c = QString::compare(x.bill, y.bill)) return c < 0;
+        if (x.line != y.line) return x.line < y.line;
+        return x.qty < y.qty;
+    });
+
     out.fields = {"FBillType", "FBillDate", "FBillCode", "FInAmount", "FOutAmount", "FStockAmount", "FGoodsID",
                   "FGoodsCode", "FGoodsName", "FBillID"};
-    struct Move {
-        QVariant type, code, id;
-        QString date;
-        double qty;
-    };
-    QList<Move> own;
-    bool more = r.next();
+    out.rows.reserve(qsizetype(moves.size()) + goods.size());
+    size_t next = 0;
     for (int i = 0; i < goods.size(); ++i) {
         const Goods& g = goods.at(i);
-        own.clear();
-        // Both lists follow the goods' code; a movement of goods the list lacks is passed over.
-        while (more) {
-            const QString id = r.value(0).toString();
-            if (id != g.id) {
-                if (position.value(id, goods.size()) > i) break;
-                more = r.next();
-                continue;
-            }
-            own << Move{r.value(1), r.value(3), r.value(5), r.value(2).toString().left(10), r.value(4).toDouble()};
-            more = r.next();
-        }
+        const size_t from = next;
+        while (next < moves.size() && moves[next].goods == i) ++next;
         GoodsFigures f = figures.value(g.id);
-        for (const Move& m : own) (m.qty > 0 ? f.in : f.out) += qAbs(m.qty);
+        for (size_t k = from; k < next; ++k) (moves[k].qty > 0 ? f.in : f.out) += qAbs(moves[k].qty);
         f.fromOn += f.in - f.out;
-        if (own.isEmpty() && blank(f.first())) continue;
+        if (from == next && blank(f.first())) continue;
         double stock = f.first();
         out.rows << QVariantList{QString(), QString(), g.code + QLatin1Char(' ') + g.name, QVariant(), QVariant(), stock,
                                  g.id, g.code, g.name, QString()};
-        for (const Move& m : own) {
+        for (size_t k = from; k < next; ++k) {
+            const Move& m = moves[k];
             stock += m.qty;
-            out.rows << QVariantList{m.type, m.date, m.code, m.qty > 0 ? m.qty : 0.0, m.qty < 0 ? -m.qty : 0.0, stock,
-                                     g.id, g.code, g.name, m.id};
+            out.rows << QVariantList{m.type, m.date.left(10), m.code, m.qty > 0 ? m.qty : 0.0, m.qty < 0 ? -m.qty : 0.0, stock,
+                                     g.id, g.code, g.name, m.bill};
         }
     }
     return out;

@@ -21,6 +21,7 @@ struct StatFilterDef {
     QString printName; // Provider/Member: the title value naming it on the printout ("供应商")
     QStringList entries; // Status: the drop-down's entries, the first chosen at start
     QString openEntry;   // Status: the entry asking for bills still open
+    bool checked = false; // ZeroCheck: ticked when the window opens
 
     static StatFilterDef partner(Kind kind, const QString& label, const QString& box, const QString& printName,
                                  const QString& required = {})
@@ -37,9 +38,11 @@ struct StatFilterDef {
         f.openEntry = openEntry;
         return f;
     }
-    static StatFilterDef zeroCheck(const QString& label, const QString& box)
+    static StatFilterDef zeroCheck(const QString& label, const QString& box, bool checked = false)
     {
-        return {label, box, {}, {}, Kind::ZeroCheck};
+        StatFilterDef f{label, box, {}, {}, Kind::ZeroCheck};
+        f.checked = checked;
+        return f;
     }
 };
 

@@ -90,6 +90,7 @@ TStatWindow::TStatWindow(const StatWindowDef& def, QWidget* owner) : TQueryWindo
         if (f.kind == Kind::ZeroCheck) {
             auto* c = new QCheckBox(f.label, Panel1);
             c->setObjectName(f.box);
+            c->setChecked(f.checked);
             filters->addWidget(c);
             m_checks.insert(f.box, c);
             continue;

@@ -155,6 +155,19 @@ private slots:
         QVERIFY(collect->buildQuery(q) && q.zero);
         collect->btnQueryClick();
         QVERIFY(collect->qryMain->rowCount() < all); // the demo has providers nothing was bought from
+
+        // The member balances open without the all-zero rows (most members have none).
+        auto members = open("TfrmClientAccountCollect");
+        QVERIFY(members->checkBox("TxtZero")->isChecked());
+        QVERIFY(members->buildQuery(q) && q.zero);
+        members->show();
+        QTRY_VERIFY(members->qryMain->rowCount() > 0);
+        for (int r = 0; r < members->qryMain->rowCount(); ++r) {
+            bool moved = false;
+            for (const char* f : {"FFirstMoney", "FInCardMoney", "FSellMoney", "FReturnMoney", "FPayMoney", "FDisMoney", "FEndMoney"})
+                moved = moved || qAbs(members->qryMain->value(r, f).toDouble()) > 0.004;
+            QVERIFY2(moved, qPrintable(members->qryMain->value(r, "FClientCode").toString()));
+        }
         QVERIFY(prompt.shown.isEmpty());
     }
 

@@ -9,6 +9,7 @@
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
 #include "frameworks/list/DateBox.h"
+#include "frameworks/list/FilterPanel.h"
 #include "frameworks/list/TListEditDialog.h"
 
 #include <QDate>
@@ -40,16 +41,6 @@ EditDialogDef dialogOf(const OtherMoneyKind& k)
     remark.kind = EditField::Memo;
     d.fields = {date, item, money, remark};
     return d;
-}
-
-QLineEdit* box(QWidget* parent, QHBoxLayout* lay, const QString& label, const QString& name, int width)
-{
-    lay->addWidget(new QLabel(label, parent));
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setFixedWidth(width);
-    lay->addWidget(e);
-    return e;
 }
 
 const bool registered = [] {
@@ -103,33 +94,18 @@ ListWindowDef OtherMoneyKind::listDef() const
 TOtherMoneyWindow::TOtherMoneyWindow(const OtherMoneyKind& kind, QWidget* owner)
     : TListWindow(kind.listDef(), owner), m_kind(kind)
 {
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto* rows = new QVBoxLayout(panel);
-    rows->setContentsMargins(6, 4, 6, 4);
-    auto* line1 = new QHBoxLayout;
-    auto* line2 = new QHBoxLayout;
-    rows->addLayout(line1);
-    rows->addLayout(line2);
-    cxItemName = box(panel, line1, kind.itemCaption, QStringLiteral("cxItemName"), 120);
-    line1->addWidget(new QLabel(QStringLiteral("时间段"), panel));
-    cxBeginDate = new DateBox(panel);
-    cxBeginDate->setObjectName(QStringLiteral("cxBeginDate"));
-    line1->addWidget(cxBeginDate);
-    line1->addWidget(new QLabel(QStringLiteral("至"), panel));
-    cxEndDate = new DateBox(panel);
-    cxEndDate->setObjectName(QStringLiteral("cxEndDate"));
-    line1->addWidget(cxEndDate);
-    line1->addStretch(1);
-    cxRemark = box(panel, line2, QStringLiteral("摘要"), QStringLiteral("cxRemark"), 200);
-    cxInit = box(panel, line2, QStringLiteral("期初金额："), QStringLiteral("cxInit"), 100);
+    auto* panel = new FilterPanel(this);
+    cxItemName = panel->text(0, kind.itemCaption, QStringLiteral("cxItemName"), 120);
+    panel->label(0, QStringLiteral("时间段"));
+    cxBeginDate = panel->date(0, QStringLiteral("cxBeginDate"));
+    panel->label(0, QStringLiteral("至"));
+    cxEndDate = panel->date(0, QStringLiteral("cxEndDate"));
+    panel->line(0)->addStretch(1);
+    cxRemark = panel->text(1, QStringLiteral("摘要"), QStringLiteral("cxRemark"), 200);
+    cxInit = panel->text(1, QStringLiteral("期初金额："), QStringLiteral("cxInit"), 100);
     cxInit->setReadOnly(true);
     cxInit->setAlignment(Qt::AlignRight);
-    btnQuery = new QPushButton(QStringLiteral("查询"), panel);
-    btnQuery->setObjectName(QStringLiteral("btnQuery"));
-    btnQuery->setAutoDefault(false);
-    line2->addWidget(btnQuery);
-    line2->addStretch(1);
+    btnQuery = panel->queryButton(1);
     connect(btnQuery, &QPushButton::clicked, this, ActionGuard::slot([this] { btnQueryClick(); }));
     for (QLineEdit* e : {cxItemName, cxRemark})
         connect(e, &QLineEdit::returnPressed, this, ActionGuard::slot([this] { btnQueryClick(); }));

@@ -9,6 +9,7 @@
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
 #include "frameworks/list/DateBox.h"
+#include "frameworks/list/FilterPanel.h"
 #include "reminders/TfrmEventEdit.h"
 
 #include <QHBoxLayout>
@@ -62,57 +63,27 @@ const ListWindowDef& TfrmEvent::definition()
     return def;
 }
 
-namespace {
-QLineEdit* box(QWidget* parent, QHBoxLayout* lay, const QString& label, const QString& name, int width = 90)
-{
-    lay->addWidget(new QLabel(label, parent));
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setFixedWidth(width);
-    lay->addWidget(e);
-    return e;
-}
-
-DateBox* dateBox(QWidget* parent, QHBoxLayout* lay, const QString& name)
-{
-    auto* d = new DateBox(parent);
-    d->setObjectName(name);
-    lay->addWidget(d);
-    return d;
-}
-} // namespace
 
 TfrmEvent::TfrmEvent(QWidget* owner) : TListWindow(definition(), owner)
 {
     DBGridEh1->setFrozenColumns(2);
     DBGridEh1->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto* rows = new QVBoxLayout(panel);
-    rows->setContentsMargins(6, 4, 6, 4);
-    auto* line1 = new QHBoxLayout;
-    auto* line2 = new QHBoxLayout;
-    rows->addLayout(line1);
-    rows->addLayout(line2);
-    TxtClientCode = box(panel, line1, QStringLiteral("会员卡号"), QStringLiteral("TxtClientCode"));
-    TxtClientName = box(panel, line1, QStringLiteral("车主姓名"), QStringLiteral("TxtClientName"));
-    TxtBillCode = box(panel, line1, QStringLiteral("单号"), QStringLiteral("TxtBillCode"), 120);
-    TxtUserName = box(panel, line1, QStringLiteral("经手人"), QStringLiteral("TxtUserName"));
-    line1->addStretch(1);
-    line2->addWidget(new QLabel(QStringLiteral("开单日期段"), panel));
-    dtBillFrom = dateBox(panel, line2, QStringLiteral("dtBillFrom"));
-    line2->addWidget(new QLabel(QStringLiteral("至"), panel));
-    dtBillTo = dateBox(panel, line2, QStringLiteral("dtBillTo"));
-    line2->addSpacing(12);
-    line2->addWidget(new QLabel(QStringLiteral("提醒日期段"), panel));
-    dtHintFrom = dateBox(panel, line2, QStringLiteral("dtHintFrom"));
-    line2->addWidget(new QLabel(QStringLiteral("至"), panel));
-    dtHintTo = dateBox(panel, line2, QStringLiteral("dtHintTo"));
-    btnQuery = new QPushButton(QStringLiteral("查询"), panel);
-    btnQuery->setObjectName(QStringLiteral("btnQuery"));
-    btnQuery->setAutoDefault(false);
-    line2->addWidget(btnQuery);
-    line2->addStretch(1);
+    auto* panel = new FilterPanel(this);
+    TxtClientCode = panel->text(0, QStringLiteral("会员卡号"), QStringLiteral("TxtClientCode"));
+    TxtClientName = panel->text(0, QStringLiteral("车主姓名"), QStringLiteral("TxtClientName"));
+    TxtBillCode = panel->text(0, QStringLiteral("单号"), QStringLiteral("TxtBillCode"), 120);
+    TxtUserName = panel->text(0, QStringLiteral("经手人"), QStringLiteral("TxtUserName"));
+    panel->line(0)->addStretch(1);
+    panel->label(1, QStringLiteral("开单日期段"));
+    dtBillFrom = panel->date(1, QStringLiteral("dtBillFrom"));
+    panel->label(1, QStringLiteral("至"));
+    dtBillTo = panel->date(1, QStringLiteral("dtBillTo"));
+    panel->line(1)->addSpacing(12);
+    panel->label(1, QStringLiteral("提醒日期段"));
+    dtHintFrom = panel->date(1, QStringLiteral("dtHintFrom"));
+    panel->label(1, QStringLiteral("至"));
+    dtHintTo = panel->date(1, QStringLiteral("dtHintTo"));
+    btnQuery = panel->queryButton(1);
     connect(btnQuery, &QPushButton::clicked, this, ActionGuard::slot([this] { btnQueryClick(); }));
     // The filters sit above the grid.
     if (auto* lay = qobject_cast<QVBoxLayout*>(layout())) lay->insertWidget(lay->indexOf(DBGridEh1), panel);

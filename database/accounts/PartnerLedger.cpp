@@ -55,6 +55,13 @@ QString branchWhere(const Ledger::SideDef& d, const Source& s, const QDate& from
     params << day(to.addDays(1));
     return sql;
 }
+
+// The rows of the branches' union in the order `orderBy` names (columns of alias X).
+QList<QSqlRecord> unionRows(Database& db, const QStringList& branches, const QString& orderBy, const Params& params)
+{
+    return db.rows(QStringLiteral("SELECT * FROM (%1) X ORDER BY %2").arg(branches.join(QStringLiteral(" UNION ALL ")), orderBy),
+                   params);
+}
 } // namespace
 
 double Ledger::cents(double v)
@@ -220,9 +227,7 @@ QList<Ledger::Bill> Ledger::bills(Database& db, Side s, const QDate& from, const
                         + branchWhere(d, src, from, to, partnerID, params);
     }
     QList<Bill> out;
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT * FROM (%1) X ORDER BY X.FBillDate, X.FMakeTime, X.FBillCode")
-                                           .arg(branches.join(QStringLiteral(" UNION ALL "))),
-                                       params)) {
+    for (const QSqlRecord& r : unionRows(db, branches, QStringLiteral("X.FBillDate, X.FMakeTime, X.FBillCode"), params)) {
         Bill b;
         b.source = r.value(0).toInt();
         b.billID = r.value(1).toString();
@@ -268,9 +273,7 @@ QList<Ledger::Line> Ledger::lines(Database& db, Side s, const QDate& from, const
     }
     QList<Line> out;
     if (branches.isEmpty()) return out;
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT * FROM (%1) X ORDER BY X.FSource, X.FBillID, X.FPart, X.FListID")
-                                           .arg(branches.join(QStringLiteral(" UNION ALL "))),
-                                       params)) {
+    for (const QSqlRecord& r : unionRows(db, branches, QStringLiteral("X.FSource, X.FBillID, X.FPart, X.FListID"), params)) {
         Line l;
         l.source = r.value(0).toInt();
         l.billID = r.value(1).toString();

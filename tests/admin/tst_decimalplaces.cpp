@@ -8,6 +8,7 @@
 #include "frameworks/grid/GridModel.h"
 #include "frameworks/grid/NumberEditor.h"
 #include "purchasing/TfrmBuyMain.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccountSet.h"
 
@@ -44,17 +45,7 @@ class TestDecimalPlaces : public QObject {
 
     static void typeIntoCell(TfrmBuyMain& w, int row, const QString& caption, const QString& text)
     {
-        QTableView* v = w.DBGridEh1->view();
-        const QModelIndex i = w.DBGridEh1->gridModel()->index(row, w.DBGridEh1->columnOf(caption));
-        v->setCurrentIndex(i);
-        v->edit(i);
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : v->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible()) editor = e;
-        QVERIFY2(editor, qPrintable(caption));
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
+        ::typeIntoCell(w.DBGridEh1, row, caption, text);
     }
 
 private slots:

@@ -15,6 +15,7 @@
 #include "purchasing/TfrmBuyReturnMain.h"
 #include "purchasing/TfrmSelBuy.h"
 #include "tests/frameworks/ModalScript.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccountSet.h"
 
@@ -97,17 +98,7 @@ class TestPurchaseWindows : public QObject {
     // Types `text` into the cell (row, caption) of the line grid and presses Enter.
     static void typeIntoCell(TfrmAllBillParent& w, int row, const QString& caption, const QString& text)
     {
-        QTableView* v = w.DBGridEh1->view();
-        const QModelIndex i = w.DBGridEh1->gridModel()->index(row, w.DBGridEh1->columnOf(caption));
-        v->setCurrentIndex(i);
-        v->edit(i);
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : v->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible()) editor = e;
-        QVERIFY2(editor, qPrintable(caption));
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
+        ::typeIntoCell(w.DBGridEh1, row, caption, text);
     }
 
     static QString column(TfrmAllBillParent& w) { return w.DBGridEh1->columns().at(w.DBGridEh1->view()->currentIndex().column()).caption; }

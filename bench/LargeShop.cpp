@@ -23,7 +23,7 @@ namespace LargeShop {
 namespace {
 
 // Raise when the generated rows change, so that cached files are made again.
-constexpr int kGeneratorVersion = 2;
+constexpr int kGeneratorVersion = 3;
 constexpr int kDays = 5 * 365;
 constexpr int kProviders = 20;
 constexpr int kWholesaleMembers = 1000; // wholesale sales and receipts go to the first members
@@ -91,6 +91,17 @@ struct Ctx {
 };
 
 QString stockOf(int g) { return QString("s%1").arg(g % 3 + 1); }
+
+// A shop's units, goods categories and colours; goods take them in turn, every fifth goods
+// item has a colour of its own.
+const QStringList kUnits = {"个", "瓶", "桶", "套", "条", "支", "升", "盒"};
+const QStringList kTypes = {"机油", "齿轮油", "刹车油", "防冻液", "机油滤清器", "空气滤清器", "空调滤清器", "燃油滤清器",
+                            "刹车片", "刹车盘", "轮胎", "轮毂", "蓄电池", "火花塞", "雨刮器", "灯泡", "皮带", "减震器",
+                            "玻璃水", "洗车液", "车蜡", "镀晶", "内饰清洁", "脚垫", "座套", "香水", "贴膜", "导航",
+                            "行车记录仪", "倒车雷达", "工时费", "钣金", "喷漆", "四轮定位", "动平衡", "补胎", "保养套餐",
+                            "美容套餐", "配件其他", "用品其他"};
+const QStringList kColours = {"黑色", "白色", "银色", "灰色", "红色", "蓝色", "金色", "绿色", "棕色", "黄色", "紫色", "米色"};
+QString unitOf(int g) { return QString("u%1").arg(g % kUnits.size() + 1); }
 QString providerOf(int bill) { return QString("p%1").arg(bill % kProviders + 1); }
 
 using Row = std::function<QVariantList(const Ctx&, int bill, int line)>;
@@ -122,19 +133,19 @@ const QStringList kGoodsLine = {"FBillID", "FListID", "FGoodsID", "FGoodsCode", 
                                 "FColourID", "FStockID", "FAmount", "FPrice", "FAllMoney"};
 QVariantList goodsLine(const QString& bill, int line, int g, double amount, double price)
 {
-    return {bill, line, QString::number(g), goodsCode(g), num("69", g, 10), "u1", "", stockOf(g), amount, price, amount * price};
+    return {bill, line, QString::number(g), goodsCode(g), num("69", g, 10), unitOf(g), "", stockOf(g), amount, price, amount * price};
 }
 const QStringList kStockLine = {"FBillID", "FListID", "FBarCode", "FGoodsID", "FGoodsCode", "FUnitID",
                                 "FColourID", "FAmount", "FPrice", "FAllMoney"};
 QVariantList stockLine(const QString& bill, int line, int g, double amount, double price)
 {
-    return {bill, line, num("69", g, 10), QString::number(g), goodsCode(g), "u1", "", amount, price, amount * price};
+    return {bill, line, num("69", g, 10), QString::number(g), goodsCode(g), unitOf(g), "", amount, price, amount * price};
 }
 const QStringList kJobLine = {"FBillID", "FListID", "FGoodsID", "FGoodsCode", "FUnitID", "FColourID",
                               "FAmount", "FPrice", "FAllMoney", "FCostPrice", "FType"};
 QVariantList jobLine(const QString& bill, int line, int g, double amount, double price)
 {
-    return {bill, line, QString::number(g), goodsCode(g), "u1", "", amount, price, amount * price, price / 2, "客付"};
+    return {bill, line, QString::number(g), goodsCode(g), unitOf(g), "", amount, price, amount * price, price / 2, "客付"};
 }
 const QStringList kChargeLine = {"FBillID", "FListID", "FChargeID", "FChargeCode", "FAllMoney"};
 QVariantList chargeLine(const QString& bill, int line, int c)
@@ -290,7 +301,13 @@ QList<KindGen> kinds()
 
 void writeMasters(Database& db, const Options& o)
 {
-    db.exec("INSERT INTO Bs_Unit(FUnitID,FChUnitName) VALUES('u1','个')");
+    for (int u = 0; u < kUnits.size(); ++u)
+        db.exec("INSERT INTO Bs_Unit(FUnitID,FChUnitName) VALUES(?,?)", {QString("u%1").arg(u + 1), kUnits.at(u)});
+    for (int t = 0; t < kTypes.size(); ++t)
+        db.exec("INSERT INTO Bs_Type(FTypeID,FTypeCode,FParentID,FTypeName) VALUES(?,?,'',?)",
+                {QString("t%1").arg(t + 1), num("", t + 1, 2), kTypes.at(t)});
+    for (int k = 0; k < kColours.size(); ++k)
+        db.exec("INSERT INTO Bs_Colour(FColourID,FChColourName) VALUES(?,?)", {QString("k%1").arg(k + 1), kColours.at(k)});
     db.exec("INSERT INTO Bs_BankInfo(FBankID,FBankCode,FBankName) VALUES('bk1','901','银行')");
     for (int s = 1; s <= 3; ++s)
         db.exec("INSERT INTO Bs_StockInfo(FStockID,FStockName,FDefault) VALUES(?,?,?)",
@@ -310,11 +327,12 @@ void writeMasters(Database& db, const Options& o)
     {
         Bulk b(db, "Bs_GoodsInfo",
                {"FGoodsID", "FGoodsCode", "FBarCode", "FGoodsName", "FUnitID", "FStockID", "FProperty", "FBuyPrice", "FSalePrice",
-                "FCostPrice"});
+                "FCostPrice", "FTypeID", "FColourID"});
         for (int g = 1; g <= o.goods; ++g)
             b.add({QString::number(g), goodsCode(g), num("69", g, 10),
-                   (g % 10 == 0 ? QString("服务项目%1") : QString("商品%1")).arg(g), "u1", stockOf(g), g % 10 == 0 ? 0 : 1,
-                   10 + g % 90, 20 + g % 90, 10.0});
+                   (g % 10 == 0 ? QString("服务项目%1") : QString("商品%1")).arg(g), unitOf(g), stockOf(g), g % 10 == 0 ? 0 : 1,
+                   10 + g % 90, 20 + g % 90, 10.0, QString("t%1").arg(g % kTypes.size() + 1),
+                   g % 5 == 0 ? QString("k%1").arg(g / 5 % kColours.size() + 1) : QString()});
     }
     {
         Bulk b(db, "Bs_ClientInfo",
@@ -428,6 +446,28 @@ bool generate(Database& db, const Options& o)
 }
 
 namespace {
+// A shop's server has been running and holds its tables in its buffers; a fresh copy holds
+// none. Reads every table and index of the copy into the server's buffers (as far as they
+// reach) where the server has pg_prewarm.
+void prewarm(const ConnectionSettings& settings)
+{
+    Database db(settings);
+    QString error;
+    if (!db.open(&error)) throw DbError(error);
+    try {
+        db.exec("CREATE EXTENSION IF NOT EXISTS pg_prewarm");
+    } catch (const DbError&) {
+        std::printf("large shop: the server has no pg_prewarm; its buffers start empty\n");
+        return;
+    }
+    QElapsedTimer t;
+    t.start();
+    const qint64 blocks = db.scalar("SELECT SUM(pg_prewarm(c.oid)) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+                                    " WHERE n.nspname = 'public' AND c.relkind IN ('r', 'i')")
+                              .toLongLong();
+    std::printf("large shop: %lld blocks read into the server's buffers in %.1f s\n", blocks, t.elapsed() / 1000.0);
+}
+
 // On PostgreSQL the generated shop is kept as a database of the same server named after the
 // generator's key; each run works on a copy of it (CREATE DATABASE … TEMPLATE), as on SQLite.
 ConnectionSettings preparePg(const Options& o)
@@ -457,6 +497,7 @@ ConnectionSettings preparePg(const Options& o)
     server.close();
     ConnectionSettings out = admin;
     out.database = work;
+    prewarm(out);
     return out;
 }
 } // namespace

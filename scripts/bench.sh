@@ -41,5 +41,7 @@ if [ -n "${QARVO_BENCH_PG:-}" ]; then
 else
   export -f pg_part
   export BENCH_LIST="${benches[*]}"
+  # A shop's server keeps its working set in memory: room for the whole large shop.
+  export QARVO_PG_SERVER_OPTIONS="-c shared_buffers=1GB"
   "$ROOT/scripts/with-postgres.sh" bash -c 'benches=($BENCH_LIST); QARVO_BENCH_PG="$QARVO_TEST_PG"; pg_part "$@"' pg "$@"
 fi

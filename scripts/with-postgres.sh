@@ -2,7 +2,8 @@
 # Runs a command with a throwaway local PostgreSQL server: a new cluster in a temporary
 # folder, owned by the postgres user when run as root (initdb refuses root), listening on a
 # free local port and a private socket folder. QARVO_TEST_PG holds its connection string.
-# The server is stopped and the folder removed when the command ends.
+# The server is stopped and the folder removed when the command ends. QARVO_PG_SERVER_OPTIONS
+# adds server settings ("-c shared_buffers=1GB").
 set -euo pipefail
 PGBIN=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
 DIR=$(mktemp -d /tmp/qarvo-pg.XXXXXX)
@@ -20,6 +21,6 @@ cleanup() {
 trap cleanup EXIT
 as_pg "$PGBIN/initdb" -D "$DIR/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >/dev/null
 as_pg "$PGBIN/pg_ctl" -D "$DIR/data" -w -l "$DIR/server.log" \
-  -o "-p $port -k $DIR -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null
+  -o "-p $port -k $DIR -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200 ${QARVO_PG_SERVER_OPTIONS:-}" start >/dev/null
 export QARVO_TEST_PG="host=$DIR port=$port user=postgres dbname=postgres"
 "$@"

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSqlRecord>
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 // The stock summary over the stock ledger: the kept stock is the stock now, so the stock at
@@ -40,6 +41,38 @@ struct GoodsFigures {
 };
 
 bool blank(double v) { return qAbs(v) < 1e-9; }
+
+// The distinct texts of one column, each kept once, numbered as they first come.
+class TextColumn {
+public:
+    int add(const QString& text)
+    {
+        if (m_last >= 0 && m_texts.at(m_last) == text) return m_last; // a bill's lines come together
+        auto it = m_ids.constFind(text);
+        if (it == m_ids.cend()) {
+            it = m_ids.insert(text, int(m_texts.size()));
+            m_texts << text;
+        }
+        return m_last = *it;
+    }
+    int size() const { return int(m_texts.size()); }
+    const QString& text(int id) const { return m_texts.at(id); }
+    // Each text's place when the texts are sorted.
+    std::vector<int> ranks() const
+    {
+        std::vector<int> order(m_texts.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return m_texts.at(a) < m_texts.at(b); });
+        std::vector<int> rank(m_texts.size());
+        for (int i = 0; i < int(order.size()); ++i) rank[order[i]] = i;
+        return rank;
+    }
+
+private:
+    QHash<QString, int> m_ids;
+    QStringList m_texts;
+    int m_last = -1;
+};
 } // namespace
 
 const StatAliases& stockCollectAliases()
@@ -129,18 +162,19 @@ ProcedureRows Sp_C_StockCollect(Database& db, const StatQuery& q)
         while (r.next()) figures[r.value(0).toString()].fromOn = r.value(1).toDouble();
     }
     // The period's movements, put in order here: each goods item in the list's order, then by
-    // day, time of making, bill and line (sorting on the server cost more than this).
+    // day, time of making, bill and line (sorting on the server cost more than this). Their
+    // texts repeat (a bill's lines share its day, number and kind): each is kept once and
+    // the sort compares the texts' ranks.
     QHash<QString, int> position;
     position.reserve(goods.size());
     for (int i = 0; i < goods.size(); ++i) position.insert(goods.at(i).id, i);
     struct Move {
-        int goods;
-        QString date, made, bill;
+        int goods, type, date, made, bill, code;
         qint64 line;
         double qty;
-        QVariant type, code;
     };
     std::vector<Move> moves;
+    TextColumn types, dates, made, bills, codes;
     {
         Params params;
         const QString sql = ledger(q.stockID, fromDay, endDay, params);
@@ -151,18 +185,27 @@ ProcedureRows Sp_C_StockCollect(Database& db, const StatQuery& q)
         while (r.next()) {
             const int at = position.value(r.value(0).toString(), -1);
             if (at < 0) continue;
-            moves.push_back(Move{at, r.value(2).toString(), r.value(6).toString(), r.value(5).toString(),
-                                 r.value(7).toLongLong(), r.value(4).toDouble(), r.value(1), r.value(3)});
+            moves.push_back(Move{at, types.add(r.value(1).toString()), dates.add(r.value(2).toString()),
+                                 made.add(r.value(6).toString()), bills.add(r.value(5).toString()),
+                                 codes.add(r.value(3).toString()), r.value(7).toLongLong(), r.value(4).toDouble()});
         }
     }
-    std::sort(moves.begin(), moves.end(), [](const Move& x, const Move& y) {
-        if (x.goods != y.goods) return x.goods < y.goods;
-        if (int c = QString::compare(x.date, y.date)) return c < 0;
-        if (int c = QString::compare(x.made, y.made)) return c < 0;
-        if (int c = QString::compare(x.bill, y.bill)) return c < 0;
-        if (x.line != y.line) return x.line < y.line;
-        return x.qty < y.qty;
-    });
+    {
+        const std::vector<int> dateRank = dates.ranks(), madeRank = made.ranks(), billRank = bills.ranks();
+        std::sort(moves.begin(), moves.end(), [&](const Move& x, const Move& y) {
+            if (x.goods != y.goods) return x.goods < y.goods;
+            if (x.date != y.date) return dateRank[x.date] < dateRank[y.date];
+            if (x.made != y.made) return madeRank[x.made] < madeRank[y.made];
+            if (x.bill != y.bill) return billRank[x.bill] < billRank[y.bill];
+            if (x.line != y.line) return x.line < y.line;
+            return x.qty < y.qty;
+        });
+    }
+    QList<QVariant> dayOf, typeOf, codeOf, billOf;
+    for (int i = 0; i < dates.size(); ++i) dayOf << dates.text(i).left(10);
+    for (int i = 0; i < types.size(); ++i) typeOf << types.text(i);
+    for (int i = 0; i < codes.size(); ++i) codeOf << codes.text(i);
+    for (int i = 0; i < bills.size(); ++i) billOf << bills.text(i);
 
     out.fields = {"FBillType", "FBillDate", "FBillCode", "FInAmount", "FOutAmount", "FStockAmount", "FGoodsID",
                   "FGoodsCode", "FGoodsName", "FBillID"};
@@ -177,13 +220,14 @@ ProcedureRows Sp_C_StockCollect(Database& db, const StatQuery& q)
         f.fromOn += f.in - f.out;
         if (from == next && blank(f.first())) continue;
         double stock = f.first();
+        const QVariant id = g.id, code = g.code, name = g.name;
         out.rows << QVariantList{QString(), QString(), g.code + QLatin1Char(' ') + g.name, QVariant(), QVariant(), stock,
-                                 g.id, g.code, g.name, QString()};
+                                 id, code, name, QString()};
         for (size_t k = from; k < next; ++k) {
             const Move& m = moves[k];
             stock += m.qty;
-            out.rows << QVariantList{m.type, m.date.left(10), m.code, m.qty > 0 ? m.qty : 0.0, m.qty < 0 ? -m.qty : 0.0, stock,
-                                     g.id, g.code, g.name, m.bill};
+            out.rows << QVariantList{typeOf.at(m.type), dayOf.at(m.date), codeOf.at(m.code), m.qty > 0 ? m.qty : 0.0,
+                                     m.qty < 0 ? -m.qty : 0.0, stock, id, code, name, billOf.at(m.bill)};
         }
     }
     return out;

@@ -40,7 +40,7 @@ ProcedureRows collect(Database& db, Ledger::Side side, const StatQuery& q)
     if (!provider) out.fields << "FInCardMoney";
     out.fields << (provider ? "FBuyMoney" : "FSellMoney") << "FReturnMoney" << "FPayMoney" << "FDisMoney" << "FRealMoney"
                << "FEndMoney";
-    const QList<Ledger::Balance> balances = Ledger::balances(db, side, q.from, q.to, q.partnerID);
+    const QList<Ledger::Balance> balances = Ledger::balances(db, side, q.from, q.to, q.partnerID, q.zero);
     out.rows.reserve(balances.size());
     for (const Ledger::Balance& b : balances) {
         if (q.zero && b.allZero(side)) continue;

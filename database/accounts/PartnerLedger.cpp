@@ -1,6 +1,7 @@
 #include "database/accounts/PartnerLedger.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QSqlRecord>
 #include <cmath>
 
@@ -33,13 +34,14 @@ Source settlement(const char* header, const char* lines, const char* advance, co
     return s;
 }
 
-QString day(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString dayText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 QString orZero(const QString& e) { return e.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(%1,0)").arg(e); }
 
 // " AND H.<partner>=? AND H.FBillDate>=? AND H.FBillDate<?" for one branch; `from` may be null.
+// `day` is the day column as the conditions name it.
 QString branchWhere(const Ledger::SideDef& d, const Source& s, const QDate& from, const QDate& to, const QString& partnerID,
-                    Params& params)
+                    Params& params, const QString& day = QStringLiteral("H.FBillDate"))
 {
     QString sql = QStringLiteral(" WHERE 1=1");
     if (!s.condition.isEmpty()) sql += QStringLiteral(" AND ") + s.condition;
@@ -48,11 +50,11 @@ QString branchWhere(const Ledger::SideDef& d, const Source& s, const QDate& from
         params << partnerID;
     }
     if (from.isValid()) {
-        sql += QStringLiteral(" AND H.FBillDate>=?");
-        params << day(from);
+        sql += QStringLiteral(" AND %1>=?").arg(day);
+        params << dayText(from);
     }
-    sql += QStringLiteral(" AND H.FBillDate<?");
-    params << day(to.addDays(1));
+    sql += QStringLiteral(" AND %1<?").arg(day);
+    params << dayText(to.addDays(1));
     return sql;
 }
 
@@ -130,84 +132,73 @@ double Ledger::Bill::movement(Side s) const
     return s == Side::Provider ? charged - returned - paid : toppedUp - charged + returned + paid;
 }
 
-QList<Ledger::Balance> Ledger::balances(Database& db, Side s, const QDate& from, const QDate& to, const QString& partnerID)
+QList<Ledger::Balance> Ledger::balances(Database& db, Side s, const QDate& from, const QDate& to, const QString& partnerID,
+                                       bool movingOnly)
 {
     const SideDef& d = side(s);
+    // The bills through `to`, summed per partner: before `from` and in the period. The
+    // condition on the day keeps nearly every bill of the shop's history.
+    // W: 1 for a bill of the period, 0 for one before it (the day compared once per bill).
     Params params;
     QStringList branches;
     for (const Source& src : d.sources) {
-        branches << QStringLiteral("SELECT H.%1 AS P, H.FBillDate AS D, %2 AS C, %3 AS R, %4 AS Y, %5 AS S, %6 AS T FROM %7 H")
+        params << dayText(from);
+        branches << QStringLiteral("SELECT H.%1 AS P, CASE WHEN H.FBillDate>=? THEN 1 ELSE 0 END AS W, %2 AS C, %3 AS R,"
+                                   " %4 AS Y, %5 AS S, %6 AS T FROM %7 H")
                             .arg(d.partnerColumn, orZero(src.charge), orZero(src.returned), orZero(src.paid),
                                  orZero(src.discount), orZero(src.toppedUp), src.header)
-                        + branchWhere(d, src, {}, to, partnerID, params);
+                        + branchWhere(d, src, {}, to, partnerID, params, db.dialect().wholeScan(QStringLiteral("H.FBillDate")));
     }
-    Params sums;
     QStringList cols;
-    for (const char* c : {"C", "R", "Y", "T"}) {
-        cols << QStringLiteral("SUM(CASE WHEN X.D<? THEN X.%1 ELSE 0 END) AS %1_0").arg(QLatin1String(c));
-        sums << day(from);
-    }
-    for (const char* c : {"C", "R", "Y", "S", "T"}) {
-        cols << QStringLiteral("SUM(CASE WHEN X.D>=? THEN X.%1 ELSE 0 END) AS %1_1").arg(QLatin1String(c));
-        sums << day(from);
-    }
-    const QString sql = QStringLiteral("SELECT X.P, %1 FROM (%2) X GROUP BY X.P").arg(cols.join(','), branches.join(QStringLiteral(" UNION ALL ")));
-    // Columns by position: C_0 R_0 Y_0 T_0, then C_1 R_1 Y_1 S_1 T_1.
-    struct Moved {
-        Balance before, period;
-    };
-    QHash<QString, Moved> moved;
-    {
-        QSqlQuery r = db.exec(sql, sums + params);
-        while (r.next()) {
-            Moved& m = moved[r.value(0).toString()];
-            m.before.charged = r.value(1).toDouble();
-            m.before.returned = r.value(2).toDouble();
-            m.before.paid = r.value(3).toDouble();
-            m.before.toppedUp = r.value(4).toDouble();
-            m.period.charged = r.value(5).toDouble();
-            m.period.returned = r.value(6).toDouble();
-            m.period.paid = r.value(7).toDouble();
-            m.period.discount = r.value(8).toDouble();
-            m.period.toppedUp = r.value(9).toDouble();
-        }
-    }
+    for (const char* c : {"C", "R", "Y", "T"})
+        cols << QStringLiteral("SUM(CASE WHEN X.W=0 THEN X.%1 ELSE 0 END) AS %1_0").arg(QLatin1String(c));
+    for (const char* c : {"C", "R", "Y", "S", "T"})
+        cols << QStringLiteral("SUM(CASE WHEN X.W=1 THEN X.%1 ELSE 0 END) AS %1_1").arg(QLatin1String(c));
+    const QString moved = QStringLiteral("SELECT X.P AS P, %1 FROM (%2) X GROUP BY X.P").arg(cols.join(','), branches.join(QStringLiteral(" UNION ALL ")));
 
-    // Phone and address are shown for providers only.
+    // Each partner with its sums; phone and address are shown for providers only.
     const bool contact = s == Side::Provider;
-    QString partners = QStringLiteral("SELECT %1, %2, %3, coalesce(FFirstMoney,0)%4 FROM %5")
-                           .arg(d.partnerKey, d.partnerCode, d.partnerName,
-                                contact ? QStringLiteral(", FPhone, FAddress") : QString(), d.partnerTable);
-    Params pp;
+    QString sql = QStringLiteral("SELECT G.%1, G.%2, G.%3, coalesce(G.FFirstMoney,0)%4,"
+                                 " M.C_0, M.R_0, M.Y_0, M.T_0, M.C_1, M.R_1, M.Y_1, M.S_1, M.T_1"
+                                 " FROM %5 G LEFT JOIN (%6) M ON M.P = G.%1 WHERE 1=1")
+                      .arg(d.partnerKey, d.partnerCode, d.partnerName, contact ? QStringLiteral(", G.FPhone, G.FAddress") : QString(),
+                           d.partnerTable, moved);
     if (!partnerID.isEmpty()) {
-        partners += QStringLiteral(" WHERE %1=?").arg(d.partnerKey);
-        pp << partnerID;
+        sql += QStringLiteral(" AND G.%1=?").arg(d.partnerKey);
+        params << partnerID;
     }
-    partners += QStringLiteral(" ORDER BY %1").arg(d.partnerCode);
+    // Without a bill and without opening money every figure is zero.
+    if (movingOnly) sql += QStringLiteral(" AND (M.P IS NOT NULL OR coalesce(G.FFirstMoney,0)<>0)");
+
     QList<Balance> out;
-    if (partnerID.isEmpty()) out.reserve(int(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d.partnerTable)).toLongLong()));
-    QSqlQuery p = db.exec(partners, pp);
-    while (p.next()) {
+    QSqlQuery r = db.exec(sql, params);
+    const int sums = contact ? 6 : 4; // columns by position: C_0 R_0 Y_0 T_0, then C_1 R_1 Y_1 S_1 T_1
+    while (r.next()) {
         Balance b;
-        b.id = p.value(0).toString();
-        b.code = p.value(1).toString();
-        b.name = p.value(2).toString();
-        b.first = p.value(3).toDouble();
+        b.id = r.value(0).toString();
+        b.code = r.value(1).toString();
+        b.name = r.value(2).toString();
+        b.first = r.value(3).toDouble();
         if (contact) {
-            b.phone = p.value(4).toString();
-            b.address = p.value(5).toString();
+            b.phone = r.value(4).toString();
+            b.address = r.value(5).toString();
         }
-        const auto m = moved.constFind(b.id);
-        if (m != moved.cend()) {
-            b.first += m->before.end(s);
-            b.charged = m->period.charged;
-            b.returned = m->period.returned;
-            b.paid = m->period.paid;
-            b.discount = m->period.discount;
-            b.toppedUp = m->period.toppedUp;
-        }
+        Balance before;
+        before.charged = r.value(sums).toDouble();
+        before.returned = r.value(sums + 1).toDouble();
+        before.paid = r.value(sums + 2).toDouble();
+        before.toppedUp = r.value(sums + 3).toDouble();
+        b.first += before.end(s);
+        b.charged = r.value(sums + 4).toDouble();
+        b.returned = r.value(sums + 5).toDouble();
+        b.paid = r.value(sums + 6).toDouble();
+        b.discount = r.value(sums + 7).toDouble();
+        b.toppedUp = r.value(sums + 8).toDouble();
         out << std::move(b);
     }
+    // By code as the characters go (as SQLite orders text; PostgreSQL's collation sorts the
+    // same codes far slower).
+    std::sort(out.begin(), out.end(), [](const Balance& x, const Balance& y) { return x.code < y.code; });
     return out;
 }
 

@@ -55,8 +55,10 @@ struct Balance {
 };
 
 // Every partner (or the one `partnerID` names) with its opening balance at `from` and its
-// movements of the days from..to; ordered by code.
-QList<Balance> balances(Database& db, Side s, const QDate& from, const QDate& to, const QString& partnerID);
+// movements of the days from..to; ordered by code. `movingOnly` leaves out the partners
+// without any bill through `to` and without opening money (all their figures are zero).
+QList<Balance> balances(Database& db, Side s, const QDate& from, const QDate& to, const QString& partnerID,
+                        bool movingOnly = false);
 
 // The bills of one partner in the period, oldest first, each with what it did to the account.
 struct Bill {

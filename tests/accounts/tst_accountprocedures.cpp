@@ -154,6 +154,14 @@ private slots:
         rows = sp_B_AccountCollect(set.db(), feb({}, true));
         QCOMPARE(find(rows, "FProviderCode", "G002"), -1);
         QCOMPARE(rows.rows.size(), 2);
+        // Opening money without a single bill is a figure: the provider stays, in code order.
+        exec(set.db(), "INSERT INTO Bs_ProviderInfo(FProviderID,FProviderCode,FProviderName,FFirstMoney) VALUES"
+                       "('p4','G000','老客户',70)");
+        rows = sp_B_AccountCollect(set.db(), feb({}, true));
+        QCOMPARE(rows.rows.size(), 3);
+        QCOMPARE(rows.value(0, "FProviderCode").toString(), QString("G000"));
+        QCOMPARE(money(rows, 0, f), (QList<double>{70, 0, 0, 0, 0, 0, 70}));
+        exec(set.db(), "DELETE FROM Bs_ProviderInfo WHERE FProviderID='p4'");
         // One provider.
         rows = sp_B_AccountCollect(set.db(), feb("p3"));
         QCOMPARE(rows.rows.size(), 1);

@@ -112,6 +112,9 @@ bool Database::open(QString* error)
             // The shop's data stays in the server's memory: reading a bill's lines through
             // their index costs about what reading them in turn does.
             exec(QStringLiteral("SET random_page_cost = 1.1"));
+            // A window's statement takes a tenth of a second or so: starting worker processes
+            // for it costs more than they save (a year's business overview 430 → 260 ms).
+            exec(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
         }
     } catch (const DbError& e) {
         if (error) *error = e.message();

@@ -233,10 +233,6 @@ void GridModel::fetchMore(const QModelIndex& parent)
 
 void GridModel::fetchAll()
 {
-    if (PagedSource* paged = PagedSource::of(m_source)) {
-        paged->fetchAll();
-        return;
-    }
     // A paged row set reads all its remaining rows by one statement, not page by page.
     if (auto* rows = qobject_cast<RowSet*>(m_source.data())) rows->fetchAll();
     while (m_source && m_source->canFetchMore({})) m_source->fetchMore({});
@@ -462,16 +458,6 @@ bool footersFromSource(QAbstractItemModel* source, const QList<GridColumn>& colu
 QVariant GridModel::footerValue(int col) const
 {
     if (col < 0 || col >= m_columns.size()) return {};
-    PagedSource* paged = m_footersDirty ? PagedSource::of(m_source) : nullptr;
-    if (paged) {
-        m_footers = QVector<QVariant>(m_columns.size());
-        for (int c = 0; c < m_columns.size(); ++c) {
-            const GridColumn& column = m_columns.at(c);
-            if (column.footerKind == FooterKind::Text) m_footers[c] = column.footerText;
-            else if (column.footerKind != FooterKind::None) m_footers[c] = paged->footer(column);
-        }
-        m_footersDirty = false;
-    }
     if (m_footersDirty && footersFromSource(m_source.data(), m_columns, m_fieldCol, m_footers)) {
         m_footersDirty = false;
     } else if (m_footersDirty) {

@@ -4,6 +4,7 @@
 #include "database/Effects.h"
 #include "database/Schema.h"
 
+#include <QSet>
 #include <QSqlField>
 
 RowSet::RowSet(QObject* parent) : QAbstractTableModel(parent) {}
@@ -94,13 +95,22 @@ void RowSet::fetchAll()
 
 void RowSet::appendRead(QList<QVariantList> rows)
 {
+    m_read += int(rows.size());
+    // A row saved meanwhile ahead of the read ones (here or at another workstation) moves
+    // the later rows on by one: a row already listed comes again and is left out.
+    const int keyCol = fieldIndex(m_keyField);
+    if (keyCol >= 0 && !rows.isEmpty()) {
+        QSet<QString> listed;
+        listed.reserve(m_rows.size());
+        for (const QVariantList& row : std::as_const(m_rows)) listed.insert(row.at(keyCol).toString());
+        rows.removeIf([&](const QVariantList& row) { return listed.contains(row.at(keyCol).toString()); });
+    }
     if (rows.isEmpty()) return;
     // Read rows go before a new row not yet posted.
     const int at = m_state == Insert ? m_editRow : int(m_rows.size());
     beginInsertRows({}, at, at + int(rows.size()) - 1);
     for (int i = 0; i < rows.size(); ++i) m_rows.insert(at + i, std::move(rows[i]));
     if (m_state == Insert) m_editRow += int(rows.size());
-    m_read += int(rows.size());
     endInsertRows();
 }
 
@@ -268,10 +278,13 @@ bool RowSet::post()
         m_error = e.message();
         return false;
     }
+    const int row = m_editRow;
     m_state = Browse;
     m_editRow = -1;
     m_saved.clear();
     rowsChanged();
+    // Saved: totals over unread rows now count it (views work their footers out again).
+    emit dataChanged(index(row, 0), index(row, m_fields.size() - 1));
     return true;
 }
 

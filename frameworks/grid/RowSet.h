@@ -45,8 +45,8 @@ public:
     // Rows read a page at a time: open() reads the first `rows` rows and fetchMore() the
     // next page (views call it as they scroll); 0, the default, reads every row at open.
     // The rows must be ordered completely (an ORDER BY ending in a unique key) and the
-    // statement carry no LIMIT of its own. Meant for rows that are browsed: a row posted
-    // meanwhile may be read again with a later page.
+    // statement carry no LIMIT of its own. Meant for rows that are browsed; with a key field
+    // (setUpdateTable) a row a later page brings again is left out.
     void setFetchSize(int rows) { m_fetchSize = std::max(0, rows); }
     int fetchSize() const { return m_fetchSize; }
     bool canFetchMore(const QModelIndex& parent = {}) const override;

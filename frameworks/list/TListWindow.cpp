@@ -41,11 +41,6 @@ TListWindow::TListWindow(const ListWindowDef& def, QWidget* owner)
         }
         m_paging = new PagedQuery(*qryMain, *DBGridEh1, def.pageRows, order);
         m_table.setPaging(m_paging);
-        // A deleted row was one the pages had read.
-        connect(qryMain, &QAbstractItemModel::rowsRemoved, this, [this] {
-            m_paging->removedRead();
-            m_paging->changed();
-        });
     }
 
     for (const QString& name : def.actions)
@@ -99,7 +94,6 @@ bool TListWindow::runDialog(int row, const QString& suffix)
     dlg->bind(&m_table, row);
     const int result = dlg->exec();
     delete dlg;
-    if (m_paging) m_paging->changed();
     if (result != mrOk && result != mrYes) {
         m_table.cancel();
         return false;
@@ -135,7 +129,7 @@ void TListWindow::act_RefreshExecute() { m_table.load(); }
 
 void TListWindow::act_ExportExecute()
 {
-    if (m_paging) m_paging->fetchAll();
+    qryMain->fetchAll();
     if (!qryMain->isEmpty()) ExportGridsToExcel({DBGridEh1});
 }
 
@@ -143,7 +137,7 @@ void TListWindow::act_PrintExecute()
 {
     std::function<QList<QPair<QString, QString>>()> title;
     if (m_def.printTitle) title = [this] { return m_def.printTitle(this); };
-    if (m_paging) m_paging->fetchAll(); // the printout lists every row
+    qryMain->fetchAll(); // the printout lists every row
     FillPrintMenu(pm_printview, m_def.windowKey, DBGridEh1, windowTitle(), title);
     if (!pm_printview->isEmpty()) pm_printview->popup(QCursor::pos());
 }

@@ -106,14 +106,14 @@ void TQueryWindow::act_RefreshExecute() { runQuery(); }
 
 void TQueryWindow::act_ExportExecute()
 {
-    if (m_paging) m_paging->fetchAll();
+    qryMain->fetchAll();
     if (!qryMain->isEmpty()) ExportGridsToExcel({DBGridEh1});
 }
 
 void TQueryWindow::act_PrintExecute()
 {
     if (qryMain->isEmpty()) return;
-    if (m_paging) m_paging->fetchAll(); // the printout lists every row
+    qryMain->fetchAll(); // the printout lists every row
     std::function<QList<QPair<QString, QString>>()> title;
     if (m_def.printTitle) title = [this] { return m_def.printTitle(this); };
     FillPrintMenu(pm_printview, m_def.windowKey, DBGridEh1, windowTitle(), title);

@@ -20,8 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QScrollBar>
 #include <QTableView>
 #include <QShortcut>
 #include <QSqlField>
@@ -80,10 +78,6 @@ TSelectDialog::TSelectDialog(const SelectDialogDef& def, const SelectMaintenance
     DBGridEh1->setSourceModel(qryMain);
     DBGridEh1->setFooterVisible(false);
     groupLay->addWidget(DBGridEh1, 1);
-    // A paged list reads on when its end comes into view.
-    connect(DBGridEh1->view()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (m_more && value >= DBGridEh1->view()->verticalScrollBar()->maximum()) ActionGuard::run([this] { fetchMore(); });
-    });
     connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this](int row) { ActionGuard::run([this, row] { chooseRow(row); }); });
     connect(DBGridEh1, &DataGrid::currentSourceRowChanged, this,
             [this](int row) { ActionGuard::run([this, row] { currentRowChanged(row); }); });
@@ -138,58 +132,24 @@ void TSelectDialog::done(int r)
     TfrmAllFormParent::done(r);
 }
 
-namespace {
-QString page(int rows, int offset) { return QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows).arg(offset); }
-} // namespace
-
 void TSelectDialog::open(const SearchFilter& filter)
 {
     *m_listed = filter;
-    m_more = false;
-    if (m_def.pageRows <= 0) {
-        qryMain->setSql(filter.sql, filter.params);
-        qryMain->open();
-        return;
-    }
-    qryMain->setSql(filter.sql + page(m_def.pageRows, 0), filter.params);
+    // A paged list reads a page now and the next as its end comes into view.
+    qryMain->setSql(filter.sql, filter.params);
+    qryMain->setFetchSize(m_def.pageRows);
     qryMain->open();
-    m_more = qryMain->rowCount() == m_def.pageRows;
 }
 
 bool TSelectDialog::fetchMore()
 {
-    if (!m_more || m_fetching) return false;
-    m_fetching = true;
-    const auto done = qScopeGuard([this] { m_fetching = false; });
-    RowSet next;
-    next.setDatabase(&DM->AdoConn());
-    next.setSql(m_listed->sql + page(m_def.pageRows, qryMain->rowCount()), m_listed->params);
-    next.open();
-    const int got = next.rowCount();
-    m_more = got == m_def.pageRows;
-    if (got == 0) return false;
-    // The rows read so far and the next page, with the cursor and the scroll position kept.
-    QList<QVariantList> rows;
-    rows.reserve(qryMain->rowCount() + got);
-    for (const RowSet* set : {static_cast<const RowSet*>(qryMain), static_cast<const RowSet*>(&next)})
-        for (int r = 0; r < set->rowCount(); ++r) {
-            QVariantList row;
-            for (int c = 0; c < set->fieldCount(); ++c) row << set->value(r, c);
-            rows << std::move(row);
-        }
-    const int current = DBGridEh1->currentSourceRow();
-    const int scrolled = DBGridEh1->view()->verticalScrollBar()->value();
-    qryMain->setRows(qryMain->fieldNames(), std::move(rows));
-    if (current >= 0) DBGridEh1->setCurrentSourceRow(current);
-    DBGridEh1->view()->verticalScrollBar()->setValue(scrolled);
-    return true;
+    if (!qryMain->canFetchMore()) return false;
+    const int before = qryMain->rowCount();
+    qryMain->fetchMore();
+    return qryMain->rowCount() > before;
 }
 
-void TSelectDialog::fetchAll()
-{
-    while (fetchMore()) {
-    }
-}
+void TSelectDialog::fetchAll() { qryMain->fetchAll(); }
 
 void TSelectDialog::btnQueryClick()
 {

@@ -77,7 +77,5 @@ private:
     QWidget* m_searchBar;
     std::unique_ptr<SearchFilter> m_base;
     std::unique_ptr<SearchFilter> m_listed; // the filter of the listed rows
-    bool m_more = false;                    // a paged list has rows not read yet
-    bool m_fetching = false;
     bool m_shown = false;
 };

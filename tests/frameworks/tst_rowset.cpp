@@ -172,6 +172,9 @@ private slots:
         expected.removeAt(3);
         rows.fetchMore();
         QCOMPARE(rows.rowCount(), 19);
+        // A row saved elsewhere ahead of the read ones moves the rest on by one: the row
+        // that comes again is left out.
+        DM->ExecSQL("Insert Into Sys_Column(FUserID,FWindows,FCaption,FWidth,FVisible) Values('1','frmX','c00',9,1)");
         rows.fetchAll(); // the rest at once
         QVERIFY(!rows.canFetchMore());
         QStringList read;

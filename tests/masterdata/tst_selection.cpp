@@ -380,6 +380,7 @@ private slots:
         bar->setValue(bar->maximum());
         QCOMPARE(d.rowCount(), 2 * page);
         QCOMPARE(d.DBGridEh1->currentSourceRow(), 0); // the cursor stays where it was
+        QCoreApplication::processEvents(); // the view lays the new rows out
         bar->setValue(bar->maximum());
         QCOMPARE(d.rowCount(), 450);
         QVERIFY(!d.fetchMore());

@@ -23,7 +23,7 @@ namespace LargeShop {
 namespace {
 
 // Raise when the generated rows change, so that cached files are made again.
-constexpr int kGeneratorVersion = 3;
+constexpr int kGeneratorVersion = 4;
 constexpr int kDays = 5 * 365;
 constexpr int kProviders = 20;
 constexpr int kWholesaleMembers = 1000; // wholesale sales and receipts go to the first members
@@ -102,6 +102,8 @@ const QStringList kTypes = {"机油", "齿轮油", "刹车油", "防冻液", "�
                             "美容套餐", "配件其他", "用品其他"};
 const QStringList kColours = {"黑色", "白色", "银色", "灰色", "红色", "蓝色", "金色", "绿色", "棕色", "黄色", "紫色", "米色"};
 QString unitOf(int g) { return QString("u%1").arg(g % kUnits.size() + 1); }
+// Goods with a colour are bought, kept and sold in it.
+QString colourOf(int g) { return g % 5 == 0 ? QString("k%1").arg(g / 5 % kColours.size() + 1) : QString(); }
 QString providerOf(int bill) { return QString("p%1").arg(bill % kProviders + 1); }
 
 using Row = std::function<QVariantList(const Ctx&, int bill, int line)>;
@@ -133,19 +135,19 @@ const QStringList kGoodsLine = {"FBillID", "FListID", "FGoodsID", "FGoodsCode", 
                                 "FColourID", "FStockID", "FAmount", "FPrice", "FAllMoney"};
 QVariantList goodsLine(const QString& bill, int line, int g, double amount, double price)
 {
-    return {bill, line, QString::number(g), goodsCode(g), num("69", g, 10), unitOf(g), "", stockOf(g), amount, price, amount * price};
+    return {bill, line, QString::number(g), goodsCode(g), num("69", g, 10), unitOf(g), colourOf(g), stockOf(g), amount, price, amount * price};
 }
 const QStringList kStockLine = {"FBillID", "FListID", "FBarCode", "FGoodsID", "FGoodsCode", "FUnitID",
                                 "FColourID", "FAmount", "FPrice", "FAllMoney"};
 QVariantList stockLine(const QString& bill, int line, int g, double amount, double price)
 {
-    return {bill, line, num("69", g, 10), QString::number(g), goodsCode(g), unitOf(g), "", amount, price, amount * price};
+    return {bill, line, num("69", g, 10), QString::number(g), goodsCode(g), unitOf(g), colourOf(g), amount, price, amount * price};
 }
 const QStringList kJobLine = {"FBillID", "FListID", "FGoodsID", "FGoodsCode", "FUnitID", "FColourID",
                               "FAmount", "FPrice", "FAllMoney", "FCostPrice", "FType"};
 QVariantList jobLine(const QString& bill, int line, int g, double amount, double price)
 {
-    return {bill, line, QString::number(g), goodsCode(g), unitOf(g), "", amount, price, amount * price, price / 2, "客付"};
+    return {bill, line, QString::number(g), goodsCode(g), unitOf(g), colourOf(g), amount, price, amount * price, price / 2, "客付"};
 }
 const QStringList kChargeLine = {"FBillID", "FListID", "FChargeID", "FChargeCode", "FAllMoney"};
 QVariantList chargeLine(const QString& bill, int line, int c)
@@ -332,7 +334,7 @@ void writeMasters(Database& db, const Options& o)
             b.add({QString::number(g), goodsCode(g), num("69", g, 10),
                    (g % 10 == 0 ? QString("服务项目%1") : QString("商品%1")).arg(g), unitOf(g), stockOf(g), g % 10 == 0 ? 0 : 1,
                    10 + g % 90, 20 + g % 90, 10.0, QString("t%1").arg(g % kTypes.size() + 1),
-                   g % 5 == 0 ? QString("k%1").arg(g / 5 % kColours.size() + 1) : QString()});
+                   colourOf(g)});
     }
     {
         Bulk b(db, "Bs_ClientInfo",

@@ -1,8 +1,7 @@
 #include "database/accounts/PartnerLedger.h"
 
-#include <QHash>
-#include <algorithm>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace {

@@ -55,8 +55,14 @@ public:
         }
         return m_last = *it;
     }
-    int size() const { return int(m_texts.size()); }
-    const QString& text(int id) const { return m_texts.at(id); }
+    // The texts by number as values of rows, each cut to `width` characters (-1: whole).
+    QList<QVariant> values(int width = -1) const
+    {
+        QList<QVariant> out;
+        out.reserve(m_texts.size());
+        for (const QString& t : m_texts) out << t.left(width);
+        return out;
+    }
     // Each text's place when the texts are sorted.
     std::vector<int> ranks() const
     {
@@ -201,11 +207,7 @@ ProcedureRows Sp_C_StockCollect(Database& db, const StatQuery& q)
             return x.qty < y.qty;
         });
     }
-    QList<QVariant> dayOf, typeOf, codeOf, billOf;
-    for (int i = 0; i < dates.size(); ++i) dayOf << dates.text(i).left(10);
-    for (int i = 0; i < types.size(); ++i) typeOf << types.text(i);
-    for (int i = 0; i < codes.size(); ++i) codeOf << codes.text(i);
-    for (int i = 0; i < bills.size(); ++i) billOf << bills.text(i);
+    const QList<QVariant> dayOf = dates.values(10), typeOf = types.values(), codeOf = codes.values(), billOf = bills.values();
 
     out.fields = {"FBillType", "FBillDate", "FBillCode", "FInAmount", "FOutAmount", "FStockAmount", "FGoodsID",
                   "FGoodsCode", "FGoodsName", "FBillID"};

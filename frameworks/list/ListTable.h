@@ -17,7 +17,6 @@ public:
     void load();
     // A window reading its query a page at a time.
     void setPaging(PagedQuery* paging) { m_paging = paging; }
-    PagedQuery* paging() const { return m_paging; }
     // A new row in insert state with the schema's column defaults, its key (and code) and
     // the window's defaults; -1 when no key could be had (GetBillCode has told why).
     int beginAdd();

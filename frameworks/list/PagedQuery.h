@@ -22,10 +22,10 @@ public:
     // The same query again from its first page (refresh).
     void reopen();
     bool sort(const QString& field, SortMarker order) override;
-    // The ORDER BY the pages are read in.
-    QString orderBy() const;
 
 private:
+    // The ORDER BY the pages are read in.
+    QString orderBy() const;
     void readFirst();
 
     RowSet& m_rows;

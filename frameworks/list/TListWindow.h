@@ -34,7 +34,6 @@ protected:
     virtual void load();
     // Lists the rows of `sql` (a page at a time when the list is paged).
     void openQuery(const QString& sql, const QVariantList& params = {});
-    PagedQuery* paging() const { return m_paging; }
 
 private:
     // Shows the dialog on the row; true when the user chose "保存新增".

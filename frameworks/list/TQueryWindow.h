@@ -60,7 +60,6 @@ protected:
     virtual void runQuery() = 0;
     // Lists the rows of `sql` (a page at a time when the window is paged).
     void openQuery(const QString& sql, const QVariantList& params = {});
-    PagedQuery* paging() const { return m_paging; }
     bool queryOnShow = true;
     void showEvent(QShowEvent* e) override;
 

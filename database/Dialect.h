@@ -25,10 +25,6 @@ public:
     QString likeOperator() const { return isSQLite() ? QStringLiteral("LIKE") : QStringLiteral("ILIKE"); }
     // Case-insensitive pattern match of a column against a bound parameter.
     QString likeInsensitive(const QString& column, const QString& placeholder = QStringLiteral("?")) const;
-    // A column as a condition names it when the condition keeps nearly every row: SQLite then
-    // reads the table through instead of looking each row up through the column's index
-    // ("+column"); PostgreSQL's planner weighs that itself.
-    QString wholeScan(const QString& column) const { return isSQLite() ? QLatin1Char('+') + column : column; }
     // Statements emptying a table and resetting its identity counter.
     QStringList truncate(const QString& table) const;
 

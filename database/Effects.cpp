@@ -55,6 +55,7 @@ const QList<Effect>& Effects::all()
         declarePaymentEffects(l);
         declareSalesEffects(l);
         declareFrontCounterEffects(l);
+        declareAccountEffects(l);
         return l;
     }();
     return list;

@@ -77,3 +77,4 @@ void declareStockEffects(QList<Effect>& list);
 void declarePaymentEffects(QList<Effect>& list);
 void declareSalesEffects(QList<Effect>& list);
 void declareFrontCounterEffects(QList<Effect>& list);
+void declareAccountEffects(QList<Effect>& list);

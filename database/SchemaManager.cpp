@@ -44,10 +44,12 @@ void SchemaManager::createOrUpgrade()
 {
     const Schema& schema = Schema::instance();
     Database::Transaction tx(m_db);
+    QStringList created;
     for (const TableDef& t : schema.tables()) {
         const QStringList cols = existingColumns(t.name);
         if (cols.isEmpty()) {
             m_db.exec(schema.createTableSql(t, m_db.dialect()));
+            created << t.name;
         } else {
             for (const ColumnDef& c : t.columns)
                 if (!cols.contains(c.name.toLower())) {
@@ -59,6 +61,11 @@ void SchemaManager::createOrUpgrade()
         m_db.execScript(schema.createIndexSql(t));
     }
     Effects::installTriggers(m_db);
+    // Kept values in tables new to this account set start from its bills.
+    QList<Effect> fresh;
+    for (const Effect& e : Effects::all())
+        if (created.contains(e.target, Qt::CaseInsensitive)) fresh << e;
+    if (!fresh.isEmpty()) Effects::rebuild(m_db, fresh);
     ChangeProbe::install(m_db);
     InitialRows::complete(m_db);
     if (storedVersion() != Schema::kVersion)

@@ -1,5 +1,6 @@
 #include "database/accounts/PartnerLedger.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,8 @@ Source settlement(const char* header, const char* lines, const char* advance, co
                             " FROM %2 L WHERE L.FBillID=H.FBillID),0) END")
                  .arg(adv, QString::fromUtf8(lines));
     s.discount = QStringLiteral("coalesce((SELECT SUM(L.FDisMoney) FROM %1 L WHERE L.FBillID=H.FBillID),0)").arg(QString::fromUtf8(lines));
+    s.payLines = QString::fromUtf8(lines);
+    s.advance = adv;
     return s;
 }
 
@@ -38,9 +41,8 @@ QString dayText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")
 QString orZero(const QString& e) { return e.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(%1,0)").arg(e); }
 
 // " AND H.<partner>=? AND H.FBillDate>=? AND H.FBillDate<?" for one branch; `from` may be null.
-// `day` is the day column as the conditions name it.
 QString branchWhere(const Ledger::SideDef& d, const Source& s, const QDate& from, const QDate& to, const QString& partnerID,
-                    Params& params, const QString& day = QStringLiteral("H.FBillDate"))
+                    Params& params)
 {
     QString sql = QStringLiteral(" WHERE 1=1");
     if (!s.condition.isEmpty()) sql += QStringLiteral(" AND ") + s.condition;
@@ -49,10 +51,10 @@ QString branchWhere(const Ledger::SideDef& d, const Source& s, const QDate& from
         params << partnerID;
     }
     if (from.isValid()) {
-        sql += QStringLiteral(" AND %1>=?").arg(day);
+        sql += QStringLiteral(" AND H.FBillDate>=?");
         params << dayText(from);
     }
-    sql += QStringLiteral(" AND %1<?").arg(day);
+    sql += QStringLiteral(" AND H.FBillDate<?");
     params << dayText(to.addDays(1));
     return sql;
 }
@@ -74,7 +76,7 @@ double Ledger::cents(double v)
 const Ledger::SideDef& Ledger::side(Side s)
 {
     static const SideDef provider = [] {
-        SideDef d{"Bs_ProviderInfo", "FProviderID", "FProviderCode", "FProviderName", "FProviderID", {}};
+        SideDef d{"Bs_ProviderInfo", "FProviderID", "FProviderCode", "FProviderName", "FProviderID", "Bs_ProviderTotal", {}};
         Source buy = source("采购进货", "B_BuyMain");
         buy.charge = "H.FAllMoney";
         buy.lines = {goods("B_BuyList")};
@@ -85,7 +87,7 @@ const Ledger::SideDef& Ledger::side(Side s)
         return d;
     }();
     static const SideDef member = [] {
-        SideDef d{"Bs_ClientInfo", "FClientID", "FClientCode", "FClientName", "FClientID", {}};
+        SideDef d{"Bs_ClientInfo", "FClientID", "FClientCode", "FClientName", "FClientID", "Bs_ClientTotal", {}};
         Source topUp = source("会员充值", "S_ClientMoney");
         topUp.code = "H.FBillID";
         topUp.toppedUp = "H.FAllMoney";
@@ -131,47 +133,102 @@ double Ledger::Bill::movement(Side s) const
     return s == Side::Provider ? charged - returned - paid : toppedUp - charged + returned + paid;
 }
 
+QList<Effect> Ledger::keptTotals()
+{
+    QList<Effect> out;
+    for (Side s : {Side::Provider, Side::Member}) {
+        const SideDef& d = side(s);
+        const QString side = s == Side::Provider ? QStringLiteral("provider") : QStringLiteral("member");
+        for (const Source& src : d.sources) {
+            // Header expressions name the header H; as the source row of an effect it is S.
+            static const QRegularExpression header(QStringLiteral("\\bH\\."));
+            auto overHeader = [](QString e) { return e.replace(header, QStringLiteral("S.")); };
+            auto effect = [&](const QString& column, const QString& value, const QString& extra) {
+                Effect e;
+                e.name = QStringLiteral("%1_%2_%3").arg(side, src.header.toLower(), column.mid(1).toLower());
+                e.source = src.header;
+                e.target = d.totalTable;
+                e.keys = {{d.partnerKey, QStringLiteral("S.") + d.partnerColumn}};
+                e.targetColumn = column;
+                e.value = overHeader(value);
+                // Bills of a partner with a day, as the ledger reads them.
+                QStringList cond{QStringLiteral("S.%1 IS NOT NULL AND S.%1<>''").arg(d.partnerColumn), QStringLiteral("S.FBillDate IS NOT NULL")};
+                if (!src.condition.isEmpty()) cond << overHeader(src.condition);
+                if (!extra.isEmpty()) cond << extra;
+                e.condition = QStringLiteral("(%1)").arg(cond.join(QStringLiteral(") AND (")));
+                e.createTarget = true;
+                return e;
+            };
+            if (!src.charge.isEmpty()) out << effect(QStringLiteral("FCharged"), src.charge, {});
+            if (!src.returned.isEmpty()) out << effect(QStringLiteral("FReturned"), src.returned, {});
+            if (!src.toppedUp.isEmpty()) out << effect(QStringLiteral("FToppedUp"), src.toppedUp, {});
+            if (src.payLines.isEmpty()) {
+                if (!src.paid.isEmpty()) out << effect(QStringLiteral("FPaid"), src.paid, {});
+                continue;
+            }
+            // A payment: an advance by its amount, any other bill by its lines' settled amounts.
+            out << effect(QStringLiteral("FPaid"), QStringLiteral("H.FAllMoney"), QStringLiteral("S.FPayType='%1'").arg(src.advance));
+            Effect lines = effect(QStringLiteral("FPaid"), QStringLiteral("S.FPayMent"), QString());
+            lines.name = QStringLiteral("%1_%2_paid").arg(side, src.payLines.toLower());
+            lines.source = src.payLines;
+            lines.header = src.header;
+            lines.keys = {{d.partnerKey, QStringLiteral("H.") + d.partnerColumn}};
+            QStringList cond{QStringLiteral("H.%1 IS NOT NULL AND H.%1<>''").arg(d.partnerColumn), QStringLiteral("H.FBillDate IS NOT NULL"),
+                             QStringLiteral("H.FPayType IS NULL OR H.FPayType<>'%1'").arg(src.advance)};
+            if (!src.condition.isEmpty()) cond << src.condition;
+            lines.condition = QStringLiteral("(%1)").arg(cond.join(QStringLiteral(") AND (")));
+            out << lines;
+        }
+    }
+    return out;
+}
+
 QList<Ledger::Balance> Ledger::balances(Database& db, Side s, const QDate& from, const QDate& to, const QString& partnerID,
                                        bool movingOnly)
 {
     const SideDef& d = side(s);
-    // The bills through `to`, summed per partner: before `from` and in the period. The
-    // condition on the day keeps nearly every bill of the shop's history.
-    // W: 1 for a bill of the period, 0 for one before it (the day compared once per bill).
+    // The opening balance is the kept totals over all bills less the bills from `from` on;
+    // so only those bills are read, summed per partner: all of them (A) and the period's (1).
+    // W: 1 for a bill of the period, 0 for one after it (the day compared once per bill).
     Params params;
     QStringList branches;
     for (const Source& src : d.sources) {
-        params << dayText(from);
-        branches << QStringLiteral("SELECT H.%1 AS P, CASE WHEN H.FBillDate>=? THEN 1 ELSE 0 END AS W, %2 AS C, %3 AS R,"
-                                   " %4 AS Y, %5 AS S, %6 AS T FROM %7 H")
+        params << dayText(to.addDays(1));
+        branches << QStringLiteral("SELECT H.%1 AS P, CASE WHEN H.FBillDate<? THEN 1 ELSE 0 END AS W, %2 AS C, %3 AS R,"
+                                   " %4 AS Y, %5 AS S, %6 AS T FROM %7 H WHERE H.FBillDate>=?")
                             .arg(d.partnerColumn, orZero(src.charge), orZero(src.returned), orZero(src.paid),
-                                 orZero(src.discount), orZero(src.toppedUp), src.header)
-                        + branchWhere(d, src, {}, to, partnerID, params, db.dialect().wholeScan(QStringLiteral("H.FBillDate")));
+                                 orZero(src.discount), orZero(src.toppedUp), src.header);
+        params << dayText(from);
+        if (!src.condition.isEmpty()) branches.last() += QStringLiteral(" AND ") + src.condition;
+        if (!partnerID.isEmpty()) {
+            branches.last() += QStringLiteral(" AND H.%1=?").arg(d.partnerColumn);
+            params << partnerID;
+        }
     }
     QStringList cols;
-    for (const char* c : {"C", "R", "Y", "T"})
-        cols << QStringLiteral("SUM(CASE WHEN X.W=0 THEN X.%1 ELSE 0 END) AS %1_0").arg(QLatin1String(c));
+    for (const char* c : {"C", "R", "Y", "T"}) cols << QStringLiteral("SUM(X.%1) AS %1_A").arg(QLatin1String(c));
     for (const char* c : {"C", "R", "Y", "S", "T"})
         cols << QStringLiteral("SUM(CASE WHEN X.W=1 THEN X.%1 ELSE 0 END) AS %1_1").arg(QLatin1String(c));
     const QString moved = QStringLiteral("SELECT X.P AS P, %1 FROM (%2) X GROUP BY X.P").arg(cols.join(','), branches.join(QStringLiteral(" UNION ALL ")));
 
-    // Each partner with its sums; phone and address are shown for providers only.
+    // Each partner with its totals and sums; phone and address are shown for providers only.
     const bool contact = s == Side::Provider;
     QString sql = QStringLiteral("SELECT G.%1, G.%2, G.%3, coalesce(G.FFirstMoney,0)%4,"
-                                 " M.C_0, M.R_0, M.Y_0, M.T_0, M.C_1, M.R_1, M.Y_1, M.S_1, M.T_1"
-                                 " FROM %5 G LEFT JOIN (%6) M ON M.P = G.%1 WHERE 1=1")
+                                 " K.FCharged, K.FReturned, K.FPaid, K.FToppedUp,"
+                                 " M.C_A, M.R_A, M.Y_A, M.T_A, M.C_1, M.R_1, M.Y_1, M.S_1, M.T_1"
+                                 " FROM %5 G LEFT JOIN %6 K ON K.%1 = G.%1 LEFT JOIN (%7) M ON M.P = G.%1 WHERE 1=1")
                       .arg(d.partnerKey, d.partnerCode, d.partnerName, contact ? QStringLiteral(", G.FPhone, G.FAddress") : QString(),
-                           d.partnerTable, moved);
+                           d.partnerTable, d.totalTable, moved);
     if (!partnerID.isEmpty()) {
         sql += QStringLiteral(" AND G.%1=?").arg(d.partnerKey);
         params << partnerID;
     }
-    // Without a bill and without opening money every figure is zero.
-    if (movingOnly) sql += QStringLiteral(" AND (M.P IS NOT NULL OR coalesce(G.FFirstMoney,0)<>0)");
+    // Without any bill and without opening money every figure is zero.
+    if (movingOnly) sql += QStringLiteral(" AND (K.%1 IS NOT NULL OR coalesce(G.FFirstMoney,0)<>0)").arg(d.partnerKey);
 
     QList<Balance> out;
     QSqlQuery r = db.exec(sql, params);
-    const int sums = contact ? 6 : 4; // columns by position: C_0 R_0 Y_0 T_0, then C_1 R_1 Y_1 S_1 T_1
+    const int sums = contact ? 6 : 4; // by position: the totals, the sums since `from`, the period's
     while (r.next()) {
         Balance b;
         b.id = r.value(0).toString();
@@ -183,16 +240,16 @@ QList<Ledger::Balance> Ledger::balances(Database& db, Side s, const QDate& from,
             b.address = r.value(5).toString();
         }
         Balance before;
-        before.charged = r.value(sums).toDouble();
-        before.returned = r.value(sums + 1).toDouble();
-        before.paid = r.value(sums + 2).toDouble();
-        before.toppedUp = r.value(sums + 3).toDouble();
+        before.charged = r.value(sums).toDouble() - r.value(sums + 4).toDouble();
+        before.returned = r.value(sums + 1).toDouble() - r.value(sums + 5).toDouble();
+        before.paid = r.value(sums + 2).toDouble() - r.value(sums + 6).toDouble();
+        before.toppedUp = r.value(sums + 3).toDouble() - r.value(sums + 7).toDouble();
         b.first += before.end(s);
-        b.charged = r.value(sums + 4).toDouble();
-        b.returned = r.value(sums + 5).toDouble();
-        b.paid = r.value(sums + 6).toDouble();
-        b.discount = r.value(sums + 7).toDouble();
-        b.toppedUp = r.value(sums + 8).toDouble();
+        b.charged = r.value(sums + 8).toDouble();
+        b.returned = r.value(sums + 9).toDouble();
+        b.paid = r.value(sums + 10).toDouble();
+        b.discount = r.value(sums + 11).toDouble();
+        b.toppedUp = r.value(sums + 12).toDouble();
         out << std::move(b);
     }
     // By code as the characters go (as SQLite orders text; PostgreSQL's collation sorts the

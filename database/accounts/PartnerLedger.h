@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Database.h"
+#include "database/Effects.h"
 
 #include <QDate>
 #include <QList>
@@ -37,14 +38,22 @@ struct Source {
     QString discount;                     // the discount part of `paid`
     QString toppedUp;                     // put on the member's card
     QList<LineTable> lines;               // the goods lines making up `charge` or `returned`
+    // A payment or receipt: an advance (FPayType = `advance`) pays its amount, any other
+    // bill the settled amounts of its lines in `payLines`.
+    QString payLines, advance;
 };
 
 struct SideDef {
     QString partnerTable, partnerKey, partnerCode, partnerName;
     QString partnerColumn;                // in the bill headers
+    QString totalTable;                   // each partner's sums over all its bills, kept by the database
     QList<Source> sources;
 };
 const SideDef& side(Side s);
+
+// The effects keeping the partners' totals (`totalTable`: FCharged, FReturned, FPaid,
+// FToppedUp) from the same sources, so a balance needs only the bills since its first day.
+QList<Effect> keptTotals();
 
 // One partner's figures over a period.
 struct Balance {

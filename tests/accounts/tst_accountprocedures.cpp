@@ -188,6 +188,30 @@ private slots:
         QCOMPARE(find(sp_S_AccountCollect(set.db(), feb({}, true)), "FClientCode", "V002"), -1);
     }
 
+    // Bills edited after they were saved: moved to another day or partner, or deleted.
+    void balancesFollowEditedBills()
+    {
+        TestAccountSet set(false);
+        Database& db = set.db();
+        prepare(db);
+        exec(db, "UPDATE B_BuyMain SET FProviderID='p2' WHERE FBillID='B9'");
+        exec(db, "UPDATE S_PosMain SET FBillDate='2026-03-02' WHERE FBillID='Q2'");
+        exec(db, "UPDATE S_ClientMoney SET FBillDate='2026-02-03' WHERE FBillID='T1'");
+        exec(db, "DELETE FROM B_AccountPay WHERE FBillID='A1'");
+        const QStringList pf = {"FFirstMoney", "FBuyMoney", "FReturnMoney", "FPayMoney", "FDisMoney", "FRealMoney", "FEndMoney"};
+        ProcedureRows rows = sp_B_AccountCollect(db, feb({}, true));
+        QCOMPARE(money(rows, find(rows, "FProviderCode", "G001"), pf), (QList<double>{1250, 700, 0, 500, 10, 490, 1450}));
+        QCOMPARE(money(rows, find(rows, "FProviderCode", "G002"), pf), (QList<double>{0, 80, 0, 0, 0, 0, 80}));
+        QCOMPARE(find(rows, "FProviderCode", "G003"), -1);
+        // The top-up now falls in the period, the counter sale after it.
+        const QStringList mf = {"FFirstMoney", "FInCardMoney", "FSellMoney", "FReturnMoney", "FPayMoney", "FDisMoney",
+                                "FRealMoney", "FEndMoney"};
+        rows = sp_S_AccountCollect(db, feb());
+        QCOMPARE(money(rows, find(rows, "FClientCode", "V001"), mf), (QList<double>{-20, 500, 1250, 100, 950, 20, 930, 280}));
+        const QStringList diff = Effects::differences(db);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff.join('\n')));
+    }
+
     // The balance at the end of all days is the card money less the open receivables for a
     // member, and the open payables for a provider: the accounts and the pickers agree.
     void balancesAgreeWithOpenBills()

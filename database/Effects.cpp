@@ -27,6 +27,18 @@ Effect Effects::stockMove(const QString& name, const QString& lines, const QStri
     return e;
 }
 
+Effect Effects::stockMonth(const Effect& move)
+{
+    Effect e = move;
+    e.name = move.name + QStringLiteral("_month");
+    e.target = QStringLiteral("C_StockMonth");
+    QString stock = QStringLiteral("S.FStockID");
+    for (const auto& k : move.keys)
+        if (k.first.compare(QLatin1String("FStockID"), Qt::CaseInsensitive) == 0) stock = k.second;
+    e.keys = {{"FMonth", "SUBSTR(H.FBillDate,1,7)"}, {"FStockID", stock}, {"FGoodsID", "S.FGoodsID"}};
+    return e;
+}
+
 Effect Effects::averageCost(const QString& name, const QString& lines, const QString& header, int sign)
 {
     Effect e;
@@ -56,6 +68,9 @@ const QList<Effect>& Effects::all()
         declareSalesEffects(l);
         declareFrontCounterEffects(l);
         declareAccountEffects(l);
+        // Every current-stock effect also keeps the stock moved per month.
+        for (int i = 0, n = int(l.size()); i < n; ++i)
+            if (l.at(i).target == QLatin1String("C_StockMain")) l << stockMonth(l.at(i));
         return l;
     }();
     return list;

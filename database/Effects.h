@@ -55,6 +55,9 @@ QStringList keptColumns(const QString& table, const QList<Effect>& effects);
 // only rows that also meet `condition` (e.g. "H.FAuditing = 1") when one is given.
 Effect stockMove(const QString& name, const QString& lines, const QString& header, int sign,
                  const QString& condition = {});
+// The twin of a current-stock effect keeping C_StockMonth: the same lines and condition,
+// keyed by the bill's month, warehouse and goods.
+Effect stockMonth(const Effect& stockMove);
 // Lines feeding the weighted average cost price of goods (Bs_GoodsInfo.FCostPrice), which
 // is the opening cost FInitCostPrice while nothing of the purchased quantity is left.
 Effect averageCost(const QString& name, const QString& lines, const QString& header, int sign);

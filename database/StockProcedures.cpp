@@ -114,39 +114,23 @@ ProcedureRows Sp_C_StockMoney(Database& db, const StockMoneyFilter& filter)
         QSqlQuery q = db.exec(now + QStringLiteral(" GROUP BY COALESCE(S.FStockID,'')"), p);
         while (q.next()) held[q.value(0).toString()] = {q.value(1).toDouble(), q.value(2).toDouble()};
     }
-    // The movements since the first month, summed per warehouse and month; goods that keep
-    // no stock move none (the inner join). SQLite looks each line's goods up by index and is
-    // quickest summing inside each branch of the ledger; PostgreSQL hashes the goods once per
-    // join and is quickest joining them once to the whole ledger.
+    // The movements since the first month per warehouse and month, as the database keeps
+    // them; goods that keep no stock move none (the inner join).
     struct Move {
         QString stock, month;
         Sum sum;
     };
     QList<Move> moves;
     {
-        Params p;
-        auto since = [&](const StockLedger::Branch& b) {
-            QString f = QStringLiteral(" AND %1 >= ?").arg(b.date);
-            p << day(first);
-            if (!filter.stockID.isEmpty()) {
-                f += QStringLiteral(" AND %1 = ?").arg(b.stock);
-                p << filter.stockID;
-            }
-            return f;
-        };
-        const QString sum = QStringLiteral("SELECT L.FStockID, SUBSTR(L.FBillDate,1,7), SUM(L.FAmount),"
-                                           " SUM(L.FAmount * COALESCE(G.FCostPrice,0))"
-                                           " FROM (%1) L JOIN Bs_GoodsInfo G ON G.FGoodsID = L.FGoodsID AND G.FProperty = 1"
-                                           " GROUP BY L.FStockID, SUBSTR(L.FBillDate,1,7)");
-        QString sql;
-        if (db.dialect().isSQLite()) {
-            QStringList parts;
-            for (const StockLedger::Branch& b : StockLedger::branches()) parts << sum.arg(withoutGoodsCheck(b.select) + since(b));
-            sql = parts.join(QStringLiteral("\nUNION ALL\n"));
-        } else {
-            sql = sum.arg(stockGoodsLedgerSql(since));
+        Params p{first.toString(QStringLiteral("yyyy-MM"))};
+        QString sql = QStringLiteral("SELECT K.FStockID, K.FMonth, SUM(K.FAmount), SUM(K.FAmount * COALESCE(G.FCostPrice,0))"
+                                     " FROM C_StockMonth K JOIN Bs_GoodsInfo G ON G.FGoodsID = K.FGoodsID AND G.FProperty = 1"
+                                     " WHERE K.FMonth >= ?");
+        if (!filter.stockID.isEmpty()) {
+            sql += QStringLiteral(" AND K.FStockID = ?");
+            p << filter.stockID;
         }
-        QSqlQuery q = db.exec(sql, p);
+        QSqlQuery q = db.exec(sql + QStringLiteral(" GROUP BY K.FStockID, K.FMonth"), p);
         while (q.next()) moves << Move{q.value(0).toString(), q.value(1).toString(), {q.value(2).toDouble(), q.value(3).toDouble()}};
     }
     // Latest first: they are taken back in that order.

@@ -40,4 +40,11 @@ void declareMasterTables(Schema& s)
     s.add({"C_StockMain",
            {key("FGoodsID"), text("FColourID", 20, "''"), key("FStockID"), real("FAmount", "0")},
            {"FGoodsID", "FColourID", "FStockID"}, {}});
+
+    // Stock moved per month ("yyyy-MM" of the bill's day), warehouse and goods, colours
+    // together. Kept by the database from the same bills; the stock at a month's end is the
+    // current stock less the months after it.
+    s.add({"C_StockMonth",
+           {text("FMonth", 7, "''"), key("FStockID"), key("FGoodsID"), real("FAmount", "0")},
+           {"FMonth", "FStockID", "FGoodsID"}, {}});
 }

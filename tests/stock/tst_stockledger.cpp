@@ -2,6 +2,7 @@
 #include "core/DataModule.h"
 #include "database/DemoData.h"
 #include "database/Effects.h"
+#include "database/StockLedger.h"
 #include "database/StockProcedures.h"
 #include "purchasing/PurchaseKinds.h"
 #include "stock/StockDemo.h"
@@ -100,6 +101,27 @@ private slots:
         QVERIFY(!year.rows.isEmpty());
         QCOMPARE(year.rows.last().at(0).toString(), today().toString("yyyy-MM"));
         QVERIFY(Sp_C_StockMoney(DM->AdoConn(), {today(), today().addMonths(-1), {}}).rows.isEmpty());
+        // Each month's end: the kept stock less the movements of the later days, line by line.
+        QVERIFY(DM->QueryValue("SELECT COUNT(DISTINCT FMonth) FROM C_StockMonth").toInt() > 1);
+        int compared = 0;
+        for (const QVariantList& row : year.rows) {
+            const QDate next = QDate::fromString(row.at(0).toString() + "-01", "yyyy-MM-dd").addMonths(1);
+            Params p;
+            const QString later = StockLedger::sql([&](const StockLedger::Branch& b) {
+                p << row.at(1) << next.toString("yyyy-MM-dd");
+                return QString(" AND %1 = ? AND %2 >= ?").arg(b.stock, b.date);
+            });
+            const double moved = DM->AdoConn()
+                                     .scalar(QString("SELECT COALESCE(SUM(L.FAmount),0) FROM (%1) L JOIN Bs_GoodsInfo G"
+                                                     " ON G.FGoodsID=L.FGoodsID AND G.FProperty=1").arg(later), p)
+                                     .toDouble();
+            const double now = DM->QueryValue("SELECT COALESCE(SUM(FAmount),0) FROM C_StockMain WHERE FStockID=?", {row.at(1)}).toDouble();
+            QVERIFY2(qAbs(row.at(3).toDouble() - (now - moved)) < 1e-6, qPrintable(row.at(0).toString() + " " + row.at(2).toString()));
+            ++compared;
+        }
+        QVERIFY(compared > 2);
+        const QStringList diff = Effects::differences(DM->AdoConn());
+        QVERIFY2(diff.isEmpty(), qPrintable(diff.join('\n')));
     }
 
     void filtersOfTheViews()

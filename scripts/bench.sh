@@ -41,7 +41,19 @@ if [ -n "${QARVO_BENCH_PG:-}" ]; then
 else
   export -f pg_part
   export BENCH_LIST="${benches[*]}"
-  # A shop's server keeps its working set in memory: room for the whole large shop.
-  export QARVO_PG_SERVER_OPTIONS="-c shared_buffers=1GB"
+  # A shop's server keeps its working set in memory: room for the whole large shop, in huge
+  # pages (docs/benchmarks.md): with 4 KB pages every new session faults on each page of
+  # the buffers it first reads, and a program's first large window pays for it. As root the
+  # run reserves the pages it needs and gives them back at the end; otherwise the server
+  # takes them when the machine has them reserved, or runs without.
+  HUGE=/proc/sys/vm/nr_hugepages
+  WANT=700
+  if [ "$(id -u)" = 0 ] && [ -w "$HUGE" ] && [ "$(cat "$HUGE")" -lt "$WANT" ]; then
+    OLD_HUGE=$(cat "$HUGE")
+    trap 'echo "$OLD_HUGE" > "$HUGE"' EXIT
+    echo "$WANT" > "$HUGE" || true
+  fi
+  [ "$(cat "$HUGE" 2>/dev/null || echo 0)" -ge 600 ] || echo "note: no huge pages reserved (vm.nr_hugepages); PostgreSQL runs with 4 KB pages"
+  export QARVO_PG_SERVER_OPTIONS="-c shared_buffers=1GB -c huge_pages=try"
   "$ROOT/scripts/with-postgres.sh" bash -c 'benches=($BENCH_LIST); QARVO_BENCH_PG="$QARVO_TEST_PG"; pg_part "$@"' pg "$@"
 fi

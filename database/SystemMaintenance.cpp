@@ -18,9 +18,13 @@ QStringList tablesWithPrefixes(const QStringList& prefixes)
     return out;
 }
 
+// The kept values' triggers are off while tables are emptied (a line deleted after its kept
+// row would write that row again); the caller rebuilds every kept value afterwards.
 void empty(Database& db, const QStringList& tables)
 {
+    Effects::installTriggers(db, {});
     for (const QString& t : tables) db.execScript(db.dialect().truncate(t));
+    Effects::installTriggers(db);
 }
 
 // Running programs re-read their cached lists when a change counter moves.

@@ -8,7 +8,8 @@
 // kept value afterwards and leave an account set that `check` finds consistent.
 namespace SystemMaintenance {
 
-// Bill tables: names beginning exactly with "B_", "S_", "C_" or "WX_".
+// Bill tables: names beginning exactly with "B_", "S_", "C_" or "WX_" (the values kept from
+// bills among them: current stock, stock per month, partner totals).
 QStringList billTables();
 // Master tables: names beginning exactly with "Bs_".
 QStringList masterTables();

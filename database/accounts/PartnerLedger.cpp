@@ -76,7 +76,7 @@ double Ledger::cents(double v)
 const Ledger::SideDef& Ledger::side(Side s)
 {
     static const SideDef provider = [] {
-        SideDef d{"Bs_ProviderInfo", "FProviderID", "FProviderCode", "FProviderName", "FProviderID", "Bs_ProviderTotal", {}};
+        SideDef d{"Bs_ProviderInfo", "FProviderID", "FProviderCode", "FProviderName", "FProviderID", "B_ProviderTotal", {}};
         Source buy = source("采购进货", "B_BuyMain");
         buy.charge = "H.FAllMoney";
         buy.lines = {goods("B_BuyList")};
@@ -87,7 +87,7 @@ const Ledger::SideDef& Ledger::side(Side s)
         return d;
     }();
     static const SideDef member = [] {
-        SideDef d{"Bs_ClientInfo", "FClientID", "FClientCode", "FClientName", "FClientID", "Bs_ClientTotal", {}};
+        SideDef d{"Bs_ClientInfo", "FClientID", "FClientCode", "FClientName", "FClientID", "S_ClientTotal", {}};
         Source topUp = source("会员充值", "S_ClientMoney");
         topUp.code = "H.FBillID";
         topUp.toppedUp = "H.FAllMoney";

@@ -22,6 +22,6 @@ void declareAccountTables(Schema& s)
     s.add({"Bs_OtherOut",
            {key("FPayOutID"), moment("FDate"), text("FItemName", 100), real("FItemMoney", "0"), text("FRemark", 200)},
            {"FPayOutID"}, {{{"FDate"}, false}}});
-    s.add(partnerTotals("Bs_ProviderTotal", "FProviderID"));
-    s.add(partnerTotals("Bs_ClientTotal", "FClientID"));
+    s.add(partnerTotals("B_ProviderTotal", "FProviderID"));
+    s.add(partnerTotals("S_ClientTotal", "FClientID"));
 }

@@ -59,7 +59,7 @@ private slots:
         db.exec("INSERT INTO Bs_ClientInfo(FClientID,FClientCode,FClientName) VALUES('m1','V001','王先生')");
         db.exec("INSERT INTO S_ClientMoney(FBillID,FBillDate,FMakeTime,FUserName,FClientID,FAllMoney,FCashMoney)"
                 " VALUES('T1','2026-01-10','2026-01-10 09:00:00','收银员','m1',500,500)");
-        db.exec("DROP TABLE Bs_ClientTotal");
+        db.exec("DROP TABLE S_ClientTotal");
         db.exec("DELETE FROM Sys_ModuleList WHERE FModuleID='Base002' AND FListName='更换会员卡'");
         const int addID = db.scalar("SELECT FListID FROM Sys_ModuleList WHERE FModuleID='Base002' AND FListName='增加'").toInt();
         db.exec("UPDATE Sys_DbInfo SET FVersion=0");
@@ -70,7 +70,7 @@ private slots:
         QVERIFY(sm.missing().isEmpty());
         QCOMPARE(sm.storedVersion(), Schema::kVersion);
         QCOMPARE(db.scalar("SELECT FChUnitName FROM Bs_Unit").toString(), QString("个"));
-        QCOMPARE(db.scalar("SELECT FToppedUp FROM Bs_ClientTotal WHERE FClientID='m1'").toDouble(), 500.0);
+        QCOMPARE(db.scalar("SELECT FToppedUp FROM S_ClientTotal WHERE FClientID='m1'").toDouble(), 500.0);
         QVERIFY2(AccountSet::check(db).isEmpty(), qPrintable(AccountSet::check(db).join("\n")));
         QVERIFY(db.exists("SELECT 1 FROM Sys_ModuleList WHERE FModuleID='Base002' AND FListName='更换会员卡'"));
         // Existing functions keep their numbers (and so their grants).

@@ -52,10 +52,9 @@ void SystemMaintenance::clearBills(Database& db)
 void SystemMaintenance::initialiseAll(Database& db)
 {
     Database::Transaction tx(db);
-    empty(db, masterTables());
-    empty(db, billTables());
-    empty(db, {QStringLiteral("Sys_Column"), QStringLiteral("Sys_Right"), QStringLiteral("Sys_UnStockAmount"),
-               QStringLiteral("Sys_Counter")});
+    empty(db, masterTables() + billTables()
+                  + QStringList{QStringLiteral("Sys_Column"), QStringLiteral("Sys_Right"), QStringLiteral("Sys_UnStockAmount"),
+                                QStringLiteral("Sys_Counter")});
     db.exec(QStringLiteral("DELETE FROM Sys_RoleInfo WHERE FRoleID<>?"), {InitialRows::kAdminRole});
     db.exec(QStringLiteral("DELETE FROM Sys_UserInfo WHERE FUserID<>'1'"));
     // The administrator's own row stays with its password; its role is the unrestricted one.

@@ -40,7 +40,8 @@ QString dayText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")
 
 QString orZero(const QString& e) { return e.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(%1,0)").arg(e); }
 
-// " AND H.<partner>=? AND H.FBillDate>=? AND H.FBillDate<?" for one branch; `from` may be null.
+// " AND H.<partner>=? AND H.FBillDate>=? AND H.FBillDate<?" for one branch; `from` and `to`
+// may be null (no bound).
 QString branchWhere(const Ledger::SideDef& d, const Source& s, const QDate& from, const QDate& to, const QString& partnerID,
                     Params& params)
 {
@@ -54,8 +55,10 @@ QString branchWhere(const Ledger::SideDef& d, const Source& s, const QDate& from
         sql += QStringLiteral(" AND H.FBillDate>=?");
         params << dayText(from);
     }
-    sql += QStringLiteral(" AND H.FBillDate<?");
-    params << dayText(to.addDays(1));
+    if (to.isValid()) {
+        sql += QStringLiteral(" AND H.FBillDate<?");
+        params << dayText(to.addDays(1));
+    }
     return sql;
 }
 
@@ -135,27 +138,29 @@ double Ledger::Bill::movement(Side s) const
 
 QList<Effect> Ledger::keptTotals()
 {
+    // Expressions name the header H; where the header is the effect's source row it is S.
+    static const QRegularExpression header(QStringLiteral("\\bH\\."));
     QList<Effect> out;
     for (Side s : {Side::Provider, Side::Member}) {
         const SideDef& d = side(s);
         const QString side = s == Side::Provider ? QStringLiteral("provider") : QStringLiteral("member");
         for (const Source& src : d.sources) {
-            // Header expressions name the header H; as the source row of an effect it is S.
-            static const QRegularExpression header(QStringLiteral("\\bH\\."));
-            auto overHeader = [](QString e) { return e.replace(header, QStringLiteral("S.")); };
-            auto effect = [&](const QString& column, const QString& value, const QString& extra) {
+            // One figure from the bills' headers, or from their lines when `lines` is given.
+            auto effect = [&](const QString& column, const QString& value, const QString& extra, const QString& lines = {}) {
+                auto over = [&](QString e) { return lines.isEmpty() ? e.replace(header, QStringLiteral("S.")) : e; };
                 Effect e;
-                e.name = QStringLiteral("%1_%2_%3").arg(side, src.header.toLower(), column.mid(1).toLower());
-                e.source = src.header;
+                e.source = lines.isEmpty() ? src.header : lines;
+                e.header = lines.isEmpty() ? QString() : src.header;
+                e.name = QStringLiteral("%1_%2_%3").arg(side, e.source.toLower(), column.mid(1).toLower());
                 e.target = d.totalTable;
-                e.keys = {{d.partnerKey, QStringLiteral("S.") + d.partnerColumn}};
+                e.keys = {{d.partnerKey, over(QStringLiteral("H.") + d.partnerColumn)}};
                 e.targetColumn = column;
-                e.value = overHeader(value);
+                e.value = over(value);
                 // Bills of a partner with a day, as the ledger reads them.
-                QStringList cond{QStringLiteral("S.%1 IS NOT NULL AND S.%1<>''").arg(d.partnerColumn), QStringLiteral("S.FBillDate IS NOT NULL")};
-                if (!src.condition.isEmpty()) cond << overHeader(src.condition);
+                QStringList cond{QStringLiteral("H.%1 IS NOT NULL AND H.%1<>''").arg(d.partnerColumn), QStringLiteral("H.FBillDate IS NOT NULL")};
+                if (!src.condition.isEmpty()) cond << src.condition;
                 if (!extra.isEmpty()) cond << extra;
-                e.condition = QStringLiteral("(%1)").arg(cond.join(QStringLiteral(") AND (")));
+                e.condition = over(QStringLiteral("(%1)").arg(cond.join(QStringLiteral(") AND ("))));
                 e.createTarget = true;
                 return e;
             };
@@ -167,17 +172,9 @@ QList<Effect> Ledger::keptTotals()
                 continue;
             }
             // A payment: an advance by its amount, any other bill by its lines' settled amounts.
-            out << effect(QStringLiteral("FPaid"), QStringLiteral("H.FAllMoney"), QStringLiteral("S.FPayType='%1'").arg(src.advance));
-            Effect lines = effect(QStringLiteral("FPaid"), QStringLiteral("S.FPayMent"), QString());
-            lines.name = QStringLiteral("%1_%2_paid").arg(side, src.payLines.toLower());
-            lines.source = src.payLines;
-            lines.header = src.header;
-            lines.keys = {{d.partnerKey, QStringLiteral("H.") + d.partnerColumn}};
-            QStringList cond{QStringLiteral("H.%1 IS NOT NULL AND H.%1<>''").arg(d.partnerColumn), QStringLiteral("H.FBillDate IS NOT NULL"),
-                             QStringLiteral("H.FPayType IS NULL OR H.FPayType<>'%1'").arg(src.advance)};
-            if (!src.condition.isEmpty()) cond << src.condition;
-            lines.condition = QStringLiteral("(%1)").arg(cond.join(QStringLiteral(") AND (")));
-            out << lines;
+            out << effect(QStringLiteral("FPaid"), QStringLiteral("H.FAllMoney"), QStringLiteral("H.FPayType='%1'").arg(src.advance))
+                << effect(QStringLiteral("FPaid"), QStringLiteral("S.FPayMent"),
+                          QStringLiteral("H.FPayType IS NULL OR H.FPayType<>'%1'").arg(src.advance), src.payLines);
         }
     }
     return out;
@@ -195,15 +192,10 @@ QList<Ledger::Balance> Ledger::balances(Database& db, Side s, const QDate& from,
     for (const Source& src : d.sources) {
         params << dayText(to.addDays(1));
         branches << QStringLiteral("SELECT H.%1 AS P, CASE WHEN H.FBillDate<? THEN 1 ELSE 0 END AS W, %2 AS C, %3 AS R,"
-                                   " %4 AS Y, %5 AS S, %6 AS T FROM %7 H WHERE H.FBillDate>=?")
+                                   " %4 AS Y, %5 AS S, %6 AS T FROM %7 H")
                             .arg(d.partnerColumn, orZero(src.charge), orZero(src.returned), orZero(src.paid),
-                                 orZero(src.discount), orZero(src.toppedUp), src.header);
-        params << dayText(from);
-        if (!src.condition.isEmpty()) branches.last() += QStringLiteral(" AND ") + src.condition;
-        if (!partnerID.isEmpty()) {
-            branches.last() += QStringLiteral(" AND H.%1=?").arg(d.partnerColumn);
-            params << partnerID;
-        }
+                                 orZero(src.discount), orZero(src.toppedUp), src.header)
+                        + branchWhere(d, src, from, {}, partnerID, params);
     }
     QStringList cols;
     for (const char* c : {"C", "R", "Y", "T"}) cols << QStringLiteral("SUM(X.%1) AS %1_A").arg(QLatin1String(c));

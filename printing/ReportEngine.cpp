@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <cmath>
 #include <numeric>
 
 QStringList PreparedPage::texts() const
@@ -188,6 +189,7 @@ public:
     }
 
     PreparedReport result() const { return m_out; }
+    double usedHeight() const { return m_y; }
     bool usedPageCount() const { return m_usedPageCount; }
 
 private:
@@ -699,7 +701,16 @@ ReportTemplate ReportEngine::expandAutoColumns(const ReportTemplate& tpl, const 
 
 std::optional<PreparedReport> ReportEngine::prepare(const ReportTemplate& tpl, const ReportData& data, QString* error)
 {
-    const ReportTemplate t = expandAutoColumns(tpl, data);
+    ReportTemplate t = expandAutoColumns(tpl, data);
+    if (t.page.rollPaper && !t.page.landscape) {
+        // Lay the roll out on an endless page, then cut it where the content ends.
+        ReportTemplate endless = t;
+        endless.page.paperHeight = 10000000;
+        Layout probe(endless, data, 1);
+        if (!probe.run(error)) return std::nullopt;
+        const int needed = int(std::ceil((probe.usedHeight() + t.page.marginBottom - kFitTolerance) * 10));
+        t.page.paperHeight = std::max(t.page.paperHeight, needed);
+    }
     Layout first(t, data, 0);
     if (!first.run(error)) return std::nullopt;
     if (!first.usedPageCount()) return first.result();

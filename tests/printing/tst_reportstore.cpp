@@ -272,14 +272,19 @@ private slots:
         // The receipt comes with fitting settings: its page is as long as its lines.
         QVERIFY(ReceiptSettings::load(sale));
         ReportFunctions::registerSmallToBig([](double) { return QStringLiteral("壹佰伍拾元整"); });
-        QVERIFY(PrintReport(sale, DefaultTemplates::kReceiptName, 1, data));
+        ReportDataset lines{QStringLiteral("qryMain"),
+                            {{QStringLiteral("FGoodsName")}, {QStringLiteral("FAmount")}, {QStringLiteral("FPrice")}, {QStringLiteral("FAllMoney")}},
+                            {{QStringLiteral("机油"), 1.0, 100.0, 100.0}, {QStringLiteral("滤芯"), 1.0, 20.0, 20.0}, {QStringLiteral("洗车"), 1.0, 30.0, 30.0}}};
+        lines.detectTypes();
+        ReportData sold(lines, QStringLiteral("测试"));
+        QVERIFY(PrintReport(sale, DefaultTemplates::kReceiptName, 1, sold));
         ReportFunctions::remove(QStringLiteral("SmallTOBig"));
         const PreparedReport& receipt = printer.jobs.last().report;
         QCOMPARE(receipt.pages.size(), 1);
         QCOMPARE(receipt.page.paperHeight, ReceiptSettings::pageHeight(*ReceiptSettings::load(sale), 3));
-        const QStringList lines = receipt.pages[0].texts();
-        QVERIFY2(lines.contains(QStringLiteral("150.00")) && lines.contains(QStringLiteral("大写：壹佰伍拾元整")),
-                 qPrintable(lines.join('|')));
+        const QStringList texts2 = receipt.pages[0].texts();
+        QVERIFY2(texts2.contains(QStringLiteral("150.00")) && texts2.contains(QStringLiteral("大写：壹佰伍拾元整")),
+                 qPrintable(texts2.join('|')));
     }
 };
 

@@ -360,12 +360,12 @@ private slots:
         const double owedA = value("select sum(FAllMoney) from WX_FootMain where FBillType='A'");
         UnPay::Filter member;
         member.partner = "c1";
-        double open = 0;
+        double owedOpen = 0;
         for (const QSqlRecord& r : sp_S_UnPay(DM->AdoConn(), member, 1)) {
             QVERIFY(r.value("FBillID").toString() != settleB);
-            open += r.value("FUnPayMoney").toDouble();
+            owedOpen += r.value("FUnPayMoney").toDouble();
         }
-        QCOMPARE(open, owedA);
+        QCOMPARE(owedOpen, owedA);
         const QDate today = QDate::fromString(DM->GetServerDate(), Qt::ISODate);
         const QList<Ledger::Balance> balance = Ledger::balances(DM->AdoConn(), Ledger::Side::Member, today, today, "c1");
         QCOMPARE(balance.size(), 1);

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLayout>
+#include <QTimer>
 
 namespace {
 // The batch print's dialog, as the workshop windows open it.
@@ -53,6 +54,8 @@ TfrmRepairBill::TfrmRepairBill(const BillWindowDef& def, QWidget* owner) : TfrmA
     }
     connect(&bill, &BillSession::stateChanged, this, [this](bool editing) {
         if (editing) m_carsOf = text(session().header(QStringLiteral("FClientID")));
+        // The card box holds what is being typed: a new or saved bill starts without it.
+        if (auto* card = qobject_cast<QLineEdit*>(headerControl(QStringLiteral("TxtCardNo")))) card->clear();
     });
     SelectionCallers::add(this);
 }
@@ -82,9 +85,17 @@ bool TfrmRepairBill::holdsQuotedLines(const BillSession& bill)
 
 void TfrmRepairBill::enterCard(const QString& card)
 {
+    auto* box = qobject_cast<QLineEdit*>(headerControl(QStringLiteral("TxtCardNo")));
     if (RepairKinds::enterCard(session(), card)) {
         m_carsOf = text(session().header(QStringLiteral("FClientID")));
+        if (box) box->clear();
         showHeader();
+    } else if (box && session().isEditing() && !card.trimmed().isEmpty()) {
+        // Not found: the number stays selected for typing it again (after Enter has moved on).
+        QTimer::singleShot(0, box, [box] {
+            box->setFocus();
+            box->selectAll();
+        });
     }
 }
 

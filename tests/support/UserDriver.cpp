@@ -475,6 +475,24 @@ void User::focus(const QString& label)
     });
 }
 
+void User::doubleClickBeside(const QString& label)
+{
+    QString problem;
+    gui([&] {
+        if (!besideLabel(topWindow(), label)) problem = QStringLiteral("no input beside \"%1\"").arg(label);
+    });
+    if (!problem.isEmpty()) fail(QStringLiteral("double-clicked %1: %2").arg(label, problem));
+    act(QStringLiteral("double-clicked %1").arg(label), [label] {
+        QWidget* w = besideLabel(topWindow(), label);
+        if (!w) return;
+        // Into the box's own line edit where it has one (a drop-down that takes typing).
+        if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) w = c->lineEdit();
+        const QPoint p = w->rect().center();
+        clickAt(w, p);
+        clickAt(w, p, true);
+    });
+}
+
 void User::fill(const QString& label, const QString& text)
 {
     focus(label);
@@ -576,7 +594,7 @@ struct CellSpot {
 };
 
 // Scrolls the cell into view as a person would and finds where a click on it lands.
-CellSpot spotCell(const QString& column, int line, const QString& grid)
+CellSpot spotCell(const QString& column, int line, const QString& grid, bool rightEdge = false)
 {
     CellSpot s;
     QTableView* v = gridWith(column, grid);
@@ -597,11 +615,23 @@ CellSpot spotCell(const QString& column, int line, const QString& grid)
         return s;
     }
     QWidget* window = v->window();
-    const QPoint inWin = v->viewport()->mapTo(window, r.center());
+    // The button some cells carry sits at their right edge.
+    const QPoint at = rightEdge ? QPoint(r.right() - 6, r.center().y()) : r.center();
+    const QPoint inWin = v->viewport()->mapTo(window, at);
     s.target = widgetAt(window, inWin, &s.local);
     return s;
 }
 } // namespace
+
+void User::clickCellButton(const QString& column, int line, const QString& grid)
+{
+    const QString what = describeCell(column, line, grid);
+    clickCell(column, line, grid); // the button shows on the current line
+    act(QStringLiteral("clicked the button of %1").arg(what), [=] {
+        const CellSpot s = spotCell(column, line, grid, true);
+        if (s.target) clickAt(s.target, s.local);
+    });
+}
 
 void User::clickCell(const QString& column, int line, const QString& grid)
 {
@@ -796,6 +826,12 @@ QString User::messageText(int timeoutMs)
 {
     waitUntil(QStringLiteral("a message box"), [] { return openMessageBox() != nullptr; }, timeoutMs);
     return read<QString>([] { return messageBoxText(openMessageBox()); });
+}
+
+QString User::messageCaption(int timeoutMs)
+{
+    waitUntil(QStringLiteral("a message box"), [] { return openMessageBox() != nullptr; }, timeoutMs);
+    return read<QString>([] { return openMessageBox()->windowTitle(); });
 }
 
 void User::answer(const QString& button)

@@ -52,6 +52,7 @@ public:
     void fill(const QString& label, const QString& text);
     // Clicks into the input beside `label` without typing.
     void focus(const QString& label);
+    void doubleClickBeside(const QString& label);
     // The drop-down beside `label`: opened by a click, `item` clicked in its list.
     void choose(const QString& label, const QString& item);
     // What the input or value label beside `label` shows.
@@ -64,6 +65,8 @@ public:
     //     one inside the group box titled `grid`). Lines count from 1. ---
     void clickCell(const QString& column, int line, const QString& grid = {});
     void doubleClickCell(const QString& column, int line, const QString& grid = {});
+    // The "…" button at the right edge of a cell (on the current line, so the cell is clicked first).
+    void clickCellButton(const QString& column, int line, const QString& grid = {});
     // Double-clicks the cell, checks that an editor opened, selects its text and types `text`,
     // then Enter.
     void editCell(const QString& column, int line, const QString& text, const QString& grid = {});
@@ -86,6 +89,7 @@ public:
     void expectMessage(const QString& text, const QString& button = QStringLiteral("确定"));
     void expectMessageStarting(const QString& start, const QString& button = QStringLiteral("确定"));
     QString messageText(int timeoutMs = 10000);                 // the open message box's text
+    QString messageCaption(int timeoutMs = 10000);              // its title ("系统信息")
     void answer(const QString& button);                         // a button of the open message box
     bool messageOpen();
     void closeWindow();                                         // Esc, as a person leaves a dialog

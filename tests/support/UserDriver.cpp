@@ -12,6 +12,10 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -695,6 +699,85 @@ int User::findLine(const QString& column, const QString& text, const QString& gr
             if (t->model()->index(r, c).data().toString() == text) return r + 1;
         return 0;
     });
+}
+
+QList<DrawnBar> barsDrawnIn(QWidget* chartView, Qt::Orientation orientation)
+{
+    auto* view = qobject_cast<QGraphicsView*>(chartView);
+    QList<DrawnBar> out;
+    if (!view || !view->scene()) return out;
+    const bool lying = orientation == Qt::Horizontal;
+    // Bars are the chart's rectangle items that are objects of their own; a stacked bar's parts
+    // share their place across the axis.
+    QList<QRectF> bars;
+    QList<QPair<QString, QRectF>> texts;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        if (auto* r = dynamic_cast<QGraphicsRectItem*>(item)) {
+            auto* o = dynamic_cast<QObject*>(item);
+            if (!o || QByteArray(o->metaObject()->className()) != "Bar" || !r->isVisible()) continue;
+            const QRectF rect = r->sceneBoundingRect();
+            bool merged = false;
+            for (QRectF& b : bars) {
+                const bool same = lying ? qAbs(b.center().y() - rect.center().y()) < 0.5 : qAbs(b.center().x() - rect.center().x()) < 0.5;
+                if (same) {
+                    b = b.united(rect);
+                    merged = true;
+                }
+            }
+            if (!merged) bars << rect;
+        } else if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) {
+            if (!t->toPlainText().isEmpty()) texts << qMakePair(t->toPlainText(), t->isVisible() ? t->sceneBoundingRect() : QRectF());
+        }
+    }
+    std::sort(bars.begin(), bars.end(), [lying](const QRectF& a, const QRectF& b) {
+        return lying ? a.center().y() < b.center().y() : a.center().x() < b.center().x();
+    });
+    QList<QRectF> labelRects;
+    for (const QRectF& b : bars) {
+        DrawnBar d;
+        d.length = lying ? b.width() : b.height();
+        QRectF nearest;
+        for (const auto& [text, rect] : texts) {
+            // The label of a lying bar sits left of the bars at its height; of a standing one,
+            // under the bars at its place; the nearest such text is the axis label (the legend
+            // lies further out). A label at another bar's place is not this one's.
+            if (rect.isNull()) continue;
+            const bool beside = lying ? rect.right() <= b.left() + 1 && rect.center().y() >= b.top() && rect.center().y() <= b.bottom()
+                                      : rect.top() >= b.bottom() - 1 && rect.center().x() >= b.left() - 1 && rect.center().x() <= b.right() + 1;
+            const bool nearer = nearest.isNull() || (lying ? rect.right() > nearest.right() : rect.top() < nearest.top());
+            if (beside && nearer) {
+                d.label = text;
+                nearest = rect;
+            }
+        }
+        labelRects << nearest;
+        out << d;
+    }
+    // Labels that overlap a neighbour's are as good as hidden.
+    for (int i = 0; i + 1 < out.size(); ++i) {
+        const QRectF a = labelRects.at(i), b = labelRects.at(i + 1);
+        if (!a.isNull() && !b.isNull() && a.adjusted(1, 1, -1, -1).intersects(b.adjusted(1, 1, -1, -1)))
+            out[i].shown = out[i + 1].shown = false;
+    }
+    return out;
+}
+
+QList<DrawnBar> User::chartBars(Qt::Orientation bars)
+{
+    QList<DrawnBar> out;
+    bool found = false;
+    gui([&] {
+        QWidget* w = topWindow();
+        if (!w) return;
+        for (QGraphicsView* v : w->findChildren<QGraphicsView*>())
+            if (v->isVisible() && v->scene()) {
+                found = true;
+                out = barsDrawnIn(v, bars);
+                return;
+            }
+    });
+    if (!found) fail(QStringLiteral("read the chart: no chart is shown"));
+    return out;
 }
 
 QString User::footer(const QString& column, const QString& grid)

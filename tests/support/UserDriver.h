@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,6 +21,18 @@ class QWidget;
 // Message boxes are the production ones (`MessageBoxPrompt`): a story reads and answers them
 // (`expectMessage`). A step that cannot be done throws `StoryFailure` with an account of the
 // step ("double-clicked 数量 of line 1: no editor opened") and the steps before it.
+// A bar of a chart as drawn: the category label drawn beside it (left of a lying bar, under
+// a standing one; empty when none is shown there) and its length in pixels (the parts of a
+// stacked bar together). `shown` is false when the label overlaps a neighbour's.
+struct DrawnBar {
+    QString label;
+    double length = 0;
+    bool shown = true;
+};
+// The bars of the chart view `chartView` (a QGraphicsView), lying bars top to bottom or
+// standing bars left to right. Call on the window thread.
+QList<DrawnBar> barsDrawnIn(QWidget* chartView, Qt::Orientation bars);
+
 class StoryFailure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -78,6 +91,9 @@ public:
     QString footer(const QString& column, const QString& grid = {});
     QStringList columnTitles(const QString& anyColumn, const QString& grid = {});
     bool cellHasEditor();                                       // an editor is open in a grid
+
+    // The bars of the chart shown in the active window (see DrawnBar); fails when none is.
+    QList<DrawnBar> chartBars(Qt::Orientation bars = Qt::Horizontal);
 
     // --- Windows and messages ---
     QString activeWindow();                                     // its title

@@ -12,7 +12,8 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStackedBarSeries>
+#include <QScrollArea>
+#include <QHorizontalStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -21,12 +22,22 @@ StatChart::StatChart(QWidget* parent) : QWidget(parent)
 {
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    m_view = new QChartView(new QChart(), this);
+    // Every bar keeps room for its label; more bars than the window holds scroll.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_view = new QChartView(new QChart());
     m_view->setRenderHint(QPainter::Antialiasing);
-    lay->addWidget(m_view);
+    m_scroll->setWidget(m_view);
+    lay->addWidget(m_scroll);
 }
 
 namespace {
+// Room per bar, per day of the takings, and around the plot.
+constexpr int kBarPitch = 24;
+constexpr int kDensePitch = 18;
+constexpr int kChartMargins = 130;
+
 int fieldOf(const QAbstractItemModel& m, const QString& field)
 {
     for (int c = 0; c < m.columnCount(); ++c)
@@ -34,45 +45,22 @@ int fieldOf(const QAbstractItemModel& m, const QString& field)
     return -1;
 }
 
-// Day or month labels under the bars: level while they fit side by side, upright when only
-// their height fits, so no label is hidden behind its neighbour.
-void fitLabels(QChart* chart, QBarCategoryAxis* x)
-{
-    const QStringList categories = x->categories();
-    if (categories.isEmpty()) return;
-    const QFontMetrics fm(x->labelsFont());
-    int widest = 0;
-    for (const QString& c : categories) widest = std::max(widest, fm.horizontalAdvance(c));
-    const double slot = chart->plotArea().width() / categories.size();
-    const int angle = widest + 6 <= slot ? 0 : -90;
-    if (x->labelsAngle() != angle) x->setLabelsAngle(angle);
-}
-
-void axes(QChart* chart, QAbstractSeries* series, const QStringList& categories, double low, double high)
-{
-    auto* x = new QBarCategoryAxis(chart);
-    x->append(categories);
-    x->setTruncateLabels(false);
-    auto* y = new QValueAxis(chart);
-    y->setRange(std::min(0.0, low), high <= 0 ? 1.0 : high * 1.1);
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
-    QObject::connect(chart, &QChart::plotAreaChanged, x, [chart, x] { fitLabels(chart, x); });
-}
-
 // The labels of the bars: the name (long ones shortened); where drawn rows share a name, the
 // details that tell them apart in brackets, and a number when two still read alike. A
 // category axis keeps one of equal labels only, which would drop bars and move the labels
 // onto other bars.
-QStringList barLabels(const QStringList& names, const QList<QStringList>& details)
+QStringList barLabels(QStringList names, const QList<QStringList>& details)
 {
+    for (QString& n : names)
+        if (n.trimmed().isEmpty()) n = QStringLiteral("（空）");
+    auto shortened = [](const QString& name) { return name.size() > 14 ? name.left(13) + QStringLiteral("…") : name; };
+    QStringList shorts;
+    for (const QString& n : names) shorts << shortened(n);
     QStringList out;
     for (int i = 0; i < names.size(); ++i) {
-        QString name = names.at(i).isEmpty() ? QStringLiteral("（空）") : names.at(i);
-        if (name.size() > 14) name = name.left(13) + QStringLiteral("…");
+        // Shortened only where that keeps it apart from the other names.
+        QString name = names.at(i);
+        if (shorts.count(shorts.at(i)) == names.count(names.at(i))) name = shorts.at(i);
         if (names.count(names.at(i)) > 1) {
             QStringList shown;
             for (const QString& d : details.at(i))
@@ -144,6 +132,7 @@ void StatChart::setBars(const QAbstractItemModel& rows, const QString& labelFiel
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(y);
     series->attachAxis(x);
+    m_view->setMinimumSize(0, kChartMargins + kBarPitch * int(values.size()));
     QChart* old = m_view->chart();
     m_view->setChart(chart);
     delete old;
@@ -152,31 +141,49 @@ void StatChart::setBars(const QAbstractItemModel& rows, const QString& labelFiel
 
 void StatChart::setSeries(const QStringList& categories, const QList<QPair<QString, QList<double>>>& series, const QString& title)
 {
-    // One stacked bar per category: its height is the whole, its parts the series.
+    // One stacked bar per category, the first on top: its length is the whole, its parts the
+    // series. Lying bars keep each day's label level beside its own bar.
     auto* chart = new QChart();
     chart->setTitle(title);
-    auto* bars = new QStackedBarSeries(chart);
-    QList<double> up(categories.size(), 0.0), down(categories.size(), 0.0);
+    auto* bars = new QHorizontalStackedBarSeries(chart);
+    const int n = int(categories.size());
+    QList<double> up(n, 0.0), down(n, 0.0);
     const QList<QColor> colours = {QColor(70, 130, 180), QColor(230, 126, 34), QColor(46, 139, 87)};
     for (int i = 0; i < series.size(); ++i) {
         auto* set = new QBarSet(series.at(i).first);
         set->setColor(colours.value(i % colours.size()));
-        const QList<double>& values = series.at(i).second;
-        for (int c = 0; c < values.size(); ++c) {
-            *set << values.at(c);
-            if (c < categories.size()) (values.at(c) >= 0 ? up[c] : down[c]) += values.at(c);
+        for (int c = n - 1; c >= 0; --c) {
+            const double v = series.at(i).second.value(c);
+            *set << v;
+            (v >= 0 ? up[c] : down[c]) += v;
         }
         bars->append(set);
     }
     bars->setBarWidth(0.8);
     chart->addSeries(bars);
-    axes(chart, bars, categories, down.isEmpty() ? 0.0 : *std::min_element(down.begin(), down.end()),
-         up.isEmpty() ? 0.0 : *std::max_element(up.begin(), up.end()));
+    QStringList bottomUp = categories;
+    std::reverse(bottomUp.begin(), bottomUp.end());
+    auto* y = new QBarCategoryAxis(chart);
+    y->append(bottomUp);
+    y->setTruncateLabels(false);
+    QFont font = y->labelsFont();
+    if (n > 20) font.setPointSize(std::min(font.pointSize(), 8));
+    y->setLabelsFont(font);
+    auto* x = new QValueAxis(chart);
+    const double low = n ? *std::min_element(down.begin(), down.end()) : 0.0;
+    const double high = n ? *std::max_element(up.begin(), up.end()) : 0.0;
+    x->setRange(std::min(0.0, low), high <= 0 ? 1.0 : high * 1.1);
+    x->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(y, Qt::AlignLeft);
+    chart->addAxis(x, Qt::AlignBottom);
+    bars->attachAxis(y);
+    bars->attachAxis(x);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    m_view->setMinimumSize(0, kChartMargins + kDensePitch * n);
     QChart* old = m_view->chart();
     m_view->setChart(chart);
     delete old;
-    m_bars = int(categories.size());
+    m_bars = n;
 }
 
 void StatChart::print()

@@ -109,7 +109,7 @@ private slots:
             u.waitForWindow("营业分析");
             repairs = number(u.valueBeside("维修单数："));
             sales = number(u.valueBeside("销售单数："));
-            days = u.chartBars(Qt::Vertical);
+            days = u.chartBars();
             u.closeWindow();
         });
         QCOMPARE(repairs, db().scalar("SELECT COUNT(*) FROM WX_ServiceMain WHERE FBillDate>=? AND FBillDate<?",

@@ -7,6 +7,9 @@
 #include "frameworks/list/DateBox.h"
 #include "frameworks/statistics/StatChart.h"
 #include "frameworks/statistics/TStatWindow.h"
+#include "printing/DefaultTemplates.h"
+#include "printing/ReportData.h"
+#include "printing/ReportEngine.h"
 #include "statistics/BusinessFigures.h"
 #include "statistics/StatisticsWindows.h"
 #include "statistics/TfrmSellBusiness.h"
@@ -15,6 +18,7 @@
 #include "tests/support/TestAccountSet.h"
 #include "tests/support/UserDriver.h"
 
+#include <QChartView>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -49,18 +53,20 @@ class TestStatisticsWindows : public QObject {
             return rows.value(a, def.chartValue).toDouble() > rows.value(b, def.chartValue).toDouble();
         });
         ranked = ranked.mid(0, 20);
+        QTest::qWait(50); // the chart lays itself out
         const QList<DrawnBar> bars = barsDrawnIn(view, Qt::Horizontal);
-        QCOMPARE(bars.size(), ranked.size());
+        QVERIFY2(bars.size() == ranked.size(), qPrintable(QStringLiteral("%1: %2 labels for %3 rows").arg(def.className).arg(bars.size()).arg(ranked.size())));
         const double top = rows.value(ranked.first(), def.chartValue).toDouble();
         QSet<QString> labels;
         for (int i = 0; i < bars.size(); ++i) {
             const QString where = QStringLiteral("%1, bar %2 “%3”").arg(def.className).arg(i + 1).arg(bars.at(i).label);
-            const QString name = rows.value(ranked.at(i), def.chartLabel).toString();
+            QString name = rows.value(ranked.at(i), def.chartLabel).toString();
+            if (name.isEmpty()) name = QStringLiteral("（空）");
             QVERIFY2(bars.at(i).shown && bars.at(i).label.startsWith(name.left(13)), qPrintable(where + " is not " + name));
             labels.insert(bars.at(i).label);
             if (top > 0) {
                 const double share = rows.value(ranked.at(i), def.chartValue).toDouble() / top;
-                QVERIFY2(qAbs(bars.at(i).length / bars.first().length - share) < 0.02, qPrintable(where));
+                QVERIFY2(qAbs(bars.at(i).length / bars.first().length - qAbs(share)) < 0.02, qPrintable(where));
             }
         }
         QCOMPARE(labels.size(), bars.size());
@@ -181,6 +187,35 @@ private slots:
         QVERIFY(script.done());
     }
 
+    // The stock movement printouts name the goods and the warehouse asked for in their heading.
+    void stockPrintoutsNameGoodsAndWarehouse_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::newRow("summary") << "TfrmGoodsStockCollect";
+        QTest::newRow("lines") << "TfrmGoodsStockList";
+    }
+    void stockPrintoutsNameGoodsAndWarehouse()
+    {
+        QFETCH(QString, cls);
+        ScriptedPrompt prompt;
+        auto w = open(cls);
+        w->show();
+        w->FDate->setText(monthsAgo(4));
+        w->EDate->setText(today());
+        w->TxtStockName->setCurrentIndex(1);
+        w->box("TxtGoodsName")->setText("机油");
+        w->btnQueryClick();
+        QVERIFY(w->qryMain->rowCount() > 0);
+        ReportData data(ReportDataset::fromView("qryMain", *w->DBGridEh1->view()), w->windowTitle());
+        for (const auto& [name, value] : w->printTitle()) data.setTitleValue(name, value);
+        QString error;
+        const auto report = ReportEngine::prepare(DefaultTemplates::listTemplate(), data, &error);
+        QVERIFY2(report, qPrintable(error));
+        const QString heading = report->pages.first().texts().filter("开始日期").value(0);
+        QVERIFY2(heading.contains("商品名称：机油") && heading.contains("仓库名称：" + w->TxtStockName->currentText()),
+                 qPrintable(heading));
+    }
+
     void overviewShowsItsFiguresAndChart()
     {
         ScriptedPrompt prompt;
@@ -206,8 +241,9 @@ private slots:
         w.FDate->setText(first.toString(Qt::ISODate));
         w.EDate->setText(first.addDays(30).toString(Qt::ISODate));
         w.btnQueryClick();
-        QCoreApplication::processEvents();
-        const QList<DrawnBar> days = barsDrawnIn(w.chart->view(), Qt::Vertical);
+        QTest::qWait(50);
+        w.grab().save(QCoreApplication::applicationDirPath() + "/../screens/frmSellBusiness-month.png");
+        const QList<DrawnBar> days = barsDrawnIn(w.chart->view(), Qt::Horizontal);
         QCOMPARE(days.size(), 31);
         for (int d = 0; d < 31; ++d) {
             QCOMPARE(days.at(d).label, QString::number(d + 1));

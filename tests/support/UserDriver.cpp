@@ -15,7 +15,9 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
-#include <QGraphicsView>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -85,6 +87,13 @@ QWidget* topWindow()
     if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible()) return m;
     if (QWidget* a = QApplication::activeWindow(); a && a->isVisible()) return a;
     return nullptr;
+}
+
+// The model column a drop-down's list shows.
+int listColumn(QAbstractItemView* v)
+{
+    auto* list = qobject_cast<QListView*>(v);
+    return list ? list->modelColumn() : 0;
 }
 
 QString titleOf(QWidget* w) { return w ? w->windowTitle() : QString(); }
@@ -482,7 +491,7 @@ void User::choose(const QString& label, const QString& item)
         auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
         if (!view) return;
         for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
-            const QModelIndex i = view->model()->index(r, view->modelColumn(), view->rootIndex());
+            const QModelIndex i = view->model()->index(r, listColumn(view), view->rootIndex());
             if (i.data().toString() == item) {
                 view->scrollTo(i);
                 clickAt(view->viewport(), view->visualRect(i).center());
@@ -649,7 +658,7 @@ void User::chooseInCell(const QString& column, int line, const QString& item, co
         auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
         if (!view) return;
         for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
-            const QModelIndex i = view->model()->index(r, view->modelColumn(), view->rootIndex());
+            const QModelIndex i = view->model()->index(r, listColumn(view), view->rootIndex());
             if (i.data().toString() == item) {
                 view->scrollTo(i);
                 clickAt(view->viewport(), view->visualRect(i).center());
@@ -703,61 +712,59 @@ int User::findLine(const QString& column, const QString& text, const QString& gr
 
 QList<DrawnBar> barsDrawnIn(QWidget* chartView, Qt::Orientation orientation)
 {
-    auto* view = qobject_cast<QGraphicsView*>(chartView);
+    auto* view = qobject_cast<QChartView*>(chartView);
     QList<DrawnBar> out;
-    if (!view || !view->scene()) return out;
+    if (!view || !view->chart() || !view->scene()) return out;
     const bool lying = orientation == Qt::Horizontal;
-    // Bars are the chart's rectangle items that are objects of their own; a stacked bar's parts
-    // share their place across the axis.
+    const QRectF plot = view->chart()->mapRectToScene(view->chart()->plotArea());
+    auto along = [lying](const QRectF& r) { return lying ? r.center().y() : r.center().x(); };
+    // Bars are the chart's rectangle items that are objects of their own; the parts of a
+    // stacked bar share their place along the category axis.
     QList<QRectF> bars;
-    QList<QPair<QString, QRectF>> texts;
+    struct Label {
+        QString text;
+        QRectF rect;
+        bool visible;
+    };
+    QList<Label> labels;
     for (QGraphicsItem* item : view->scene()->items()) {
         if (auto* r = dynamic_cast<QGraphicsRectItem*>(item)) {
             auto* o = dynamic_cast<QObject*>(item);
             if (!o || QByteArray(o->metaObject()->className()) != "Bar" || !r->isVisible()) continue;
             const QRectF rect = r->sceneBoundingRect();
             bool merged = false;
-            for (QRectF& b : bars) {
-                const bool same = lying ? qAbs(b.center().y() - rect.center().y()) < 0.5 : qAbs(b.center().x() - rect.center().x()) < 0.5;
-                if (same) {
+            for (QRectF& b : bars)
+                if (qAbs(along(b) - along(rect)) < 0.5) {
                     b = b.united(rect);
                     merged = true;
                 }
-            }
             if (!merged) bars << rect;
         } else if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) {
-            if (!t->toPlainText().isEmpty()) texts << qMakePair(t->toPlainText(), t->isVisible() ? t->sceneBoundingRect() : QRectF());
+            bool legend = false;
+            for (QGraphicsItem* p = item->parentItem(); p && !legend; p = p->parentItem())
+                legend = qobject_cast<QLegend*>(p->toGraphicsObject()) != nullptr;
+            const QRectF rect = t->sceneBoundingRect();
+            // Category labels: left of the plot at a bar's height, or under it at a bar's place.
+            const bool axis = lying ? rect.right() <= plot.left() + 2 && along(rect) >= plot.top() && along(rect) <= plot.bottom()
+                                    : rect.top() >= plot.bottom() - 2 && along(rect) >= plot.left() && along(rect) <= plot.right();
+            if (!legend && axis && !t->toPlainText().isEmpty()) labels << Label{t->toPlainText(), rect, t->isVisible()};
         }
     }
-    std::sort(bars.begin(), bars.end(), [lying](const QRectF& a, const QRectF& b) {
-        return lying ? a.center().y() < b.center().y() : a.center().x() < b.center().x();
-    });
-    QList<QRectF> labelRects;
-    for (const QRectF& b : bars) {
+    std::sort(labels.begin(), labels.end(), [&](const Label& a, const Label& b) { return along(a.rect) < along(b.rect); });
+    for (int i = 0; i < labels.size(); ++i) {
         DrawnBar d;
-        d.length = lying ? b.width() : b.height();
-        QRectF nearest;
-        for (const auto& [text, rect] : texts) {
-            // The label of a lying bar sits left of the bars at its height; of a standing one,
-            // under the bars at its place; the nearest such text is the axis label (the legend
-            // lies further out). A label at another bar's place is not this one's.
-            if (rect.isNull()) continue;
-            const bool beside = lying ? rect.right() <= b.left() + 1 && rect.center().y() >= b.top() && rect.center().y() <= b.bottom()
-                                      : rect.top() >= b.bottom() - 1 && rect.center().x() >= b.left() - 1 && rect.center().x() <= b.right() + 1;
-            const bool nearer = nearest.isNull() || (lying ? rect.right() > nearest.right() : rect.top() < nearest.top());
-            if (beside && nearer) {
-                d.label = text;
-                nearest = rect;
-            }
+        d.label = labels.at(i).text;
+        for (const QRectF& b : bars) {
+            const double at = along(labels.at(i).rect);
+            if (lying ? at >= b.top() && at <= b.bottom() : at >= b.left() && at <= b.right()) d.length = lying ? b.width() : b.height();
         }
-        labelRects << nearest;
+        // A hidden label, or one running into its neighbour, is not read.
+        d.shown = labels.at(i).visible;
+        for (int j : {i - 1, i + 1})
+            if (j >= 0 && j < labels.size() && labels.at(j).visible
+                && labels.at(i).rect.adjusted(1, 1, -1, -1).intersects(labels.at(j).rect.adjusted(1, 1, -1, -1)))
+                d.shown = false;
         out << d;
-    }
-    // Labels that overlap a neighbour's are as good as hidden.
-    for (int i = 0; i + 1 < out.size(); ++i) {
-        const QRectF a = labelRects.at(i), b = labelRects.at(i + 1);
-        if (!a.isNull() && !b.isNull() && a.adjusted(1, 1, -1, -1).intersects(b.adjusted(1, 1, -1, -1)))
-            out[i].shown = out[i + 1].shown = false;
     }
     return out;
 }
@@ -769,7 +776,7 @@ QList<DrawnBar> User::chartBars(Qt::Orientation bars)
     gui([&] {
         QWidget* w = topWindow();
         if (!w) return;
-        for (QGraphicsView* v : w->findChildren<QGraphicsView*>())
+        for (QChartView* v : w->findChildren<QChartView*>())
             if (v->isVisible() && v->scene()) {
                 found = true;
                 out = barsDrawnIn(v, bars);

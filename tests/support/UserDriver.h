@@ -21,15 +21,15 @@ class QWidget;
 // Message boxes are the production ones (`MessageBoxPrompt`): a story reads and answers them
 // (`expectMessage`). A step that cannot be done throws `StoryFailure` with an account of the
 // step ("double-clicked 数量 of line 1: no editor opened") and the steps before it.
-// A bar of a chart as drawn: the category label drawn beside it (left of a lying bar, under
-// a standing one; empty when none is shown there) and its length in pixels (the parts of a
-// stacked bar together). `shown` is false when the label overlaps a neighbour's.
+// A category of a bar chart as drawn: its label on the category axis, the length in pixels of
+// the bar beside it (the parts of a stacked bar together; 0 when no bar is drawn there), and
+// whether the label can be read (not hidden, not running into a neighbour's).
 struct DrawnBar {
     QString label;
     double length = 0;
     bool shown = true;
 };
-// The bars of the chart view `chartView` (a QGraphicsView), lying bars top to bottom or
+// The categories of the chart view `chartView` (a QChartView), lying bars top to bottom or
 // standing bars left to right. Call on the window thread.
 QList<DrawnBar> barsDrawnIn(QWidget* chartView, Qt::Orientation bars);
 

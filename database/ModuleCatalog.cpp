@@ -82,7 +82,7 @@ QList<ModuleDef> build()
         {"Sys001", "系统设置", sys, {"保存", "关闭"}},
         {"Sys002", "系统维护", sys, {"关闭"}},
         {"Sys003", "事件管理", sys, kList},
-        {"Sys004", "事件提醒", sys, kQuery},
+        {"Sys004", "事件提醒", sys, with(kQuery, {"发短信"})},
         {"Sys005", "角色及权限管理", sys, kList},
         {"Sys006", "操作员设置", sys, kList},
         {"Sys008", "日常提醒汇总", sys, kQuery},

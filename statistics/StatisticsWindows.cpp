@@ -109,6 +109,7 @@ QList<StatWindowDef> goodsBillFamily(bool purchase)
     if (!purchase) goods.window.columns << profitColumns();
     goods.chartLabel = "FGoodsName";
     goods.chartValue = "FAllMoney";
+    goods.chartDetails = {"FSpec", "FColourName"};
     goods.drill = drill(listClass, listModule,
                         {{"TxtCode", "FGoodsCode", "C", "FGoodsID", "FGoodsID"}, {"TxtName", "FGoodsName", "C", "FGoodsID", "FGoodsID"}});
     out << goods;
@@ -156,6 +157,7 @@ QList<StatWindowDef> repairFamily()
                             money("FAllMoney", "金额").sumFooter()};
     items.chartLabel = "FGoodsName";
     items.chartValue = "FAllMoney";
+    items.chartDetails = {"FAccountType"};
     items.drill = drill("TfrmServiceItemList", "WX010", handOver);
     out << items;
 
@@ -183,6 +185,7 @@ QList<StatWindowDef> repairFamily()
                             money("FAllMoney", "金额").sumFooter()};
     parts.chartLabel = "FGoodsName";
     parts.chartValue = "FAllMoney";
+    parts.chartDetails = {"FSpec", "FColourName", "FAccountType"};
     parts.drill = drill("TfrmServiceGoodsList", "WX008", handOver);
     out << parts;
 
@@ -252,11 +255,12 @@ QList<StatWindowDef> counterAndStock()
     pos.window.columns = goodsTotals(false) + profitColumns();
     pos.chartLabel = "FGoodsName";
     pos.chartValue = "FAllMoney";
+    pos.chartDetails = {"FSpec", "FColourName"};
     out << pos;
 
     const QList<StatFilterDef> stockFilters = {{"商品类别", "TxtTypeName", "B", "FTypeName"},
                                                {"商品编号", "TxtGoodsCode", "A", "FGoodsCode"},
-                                               {"商品名称", "TxtGoodsName", "A", "FGoodsName"},
+                                               {"商品名称", "TxtGoodsName", "A", "FGoodsName", StatFilterDef::Kind::Text, {}, "商品名称"},
                                                {"规格型号", "TxtSpec", "A", "FSpec"}};
     StatWindowDef summary = window("TfrmGoodsStockCollect", "frmGoodsStockCollect", "商品出入库汇总表", "Tj022", Sp_C_StockCollect, "1");
     summary.filters = stockFilters;
@@ -274,6 +278,7 @@ QList<StatWindowDef> counterAndStock()
                               qty("FEndAmount", "期末结存").sumFooter()};
     summary.chartLabel = "FGoodsName";
     summary.chartValue = "FOutAmount";
+    summary.chartDetails = {"FSpec", "FChColourName"};
     summary.drill = drill("TfrmGoodsStockList", "Tj023",
                           {{"TxtGoodsCode", "FGoodsCode", "A", "FGoodsID", "FGoodsID"},
                            {"TxtGoodsName", "FGoodsName", "A", "FGoodsID", "FGoodsID"}});

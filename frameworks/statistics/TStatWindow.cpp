@@ -247,7 +247,8 @@ void TStatWindow::showChart(bool on)
         QString title;
         for (const GridColumn& c : m_stat.window.columns)
             if (c.field == m_stat.chartValue) title = c.caption;
-        chart->setBars(*qryMain, m_stat.chartLabel, m_stat.chartValue, windowTitle() + QStringLiteral(" · ") + title);
+        chart->setBars(*qryMain, m_stat.chartLabel, m_stat.chartValue, windowTitle() + QStringLiteral(" · ") + title, 20,
+                       m_stat.chartDetails);
     }
     chart->setVisible(on);
     DBGridEh1->setVisible(!on);
@@ -292,6 +293,7 @@ QList<QPair<QString, QString>> TStatWindow::printTitle() const
     QList<QPair<QString, QString>> title = {{QStringLiteral("开始日期"), FDate->text()}, {QStringLiteral("结束日期"), EDate->text()}};
     for (const StatFilterDef& f : m_stat.filters)
         if (!f.printName.isEmpty()) title << qMakePair(f.printName, m_boxes.value(f.box)->text());
+    if (TxtStockName) title << qMakePair(QStringLiteral("仓库名称"), TxtStockName->currentText());
     return title;
 }
 

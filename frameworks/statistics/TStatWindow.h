@@ -44,6 +44,8 @@ public:
     void openDetail(int sourceRow);
 
     void act_PrintExecute() override;
+    // The values a printout's heading names: the period, named filters, the warehouse.
+    QList<QPair<QString, QString>> printTitle() const;
 
 protected:
     void runQuery() override;
@@ -51,7 +53,6 @@ protected:
 
 private:
     QString printCaption() const;
-    QList<QPair<QString, QString>> printTitle() const;
     QHash<QString, QComboBox*> m_status;
     QHash<QString, QCheckBox*> m_checks;
     bool m_queryAfterShow = false;

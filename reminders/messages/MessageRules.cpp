@@ -103,10 +103,13 @@ bool claim(Database& db, const QString& key, int flag, const QString& day, const
 Messages::PassResult Messages::automaticPass(Database& db, ModemSession& modem, const QDate& today, const QTime& now)
 {
     PassResult result;
+    // Read every pass: another workstation may have switched sending off since the last one.
+    const Company company = Company::read(db);
+    result.sendOn = company.send;
+    if (!company.send) return result;
     const QList<Reminders::Row> rows = Reminders::due(db, today);
     result.due = !rows.isEmpty();
     if (!result.due) return result;
-    const Company company = Company::read(db);
     if (!sendTimeReached(company.sendTime, now)) {
         result.tooEarly = true;
         return result;
@@ -137,6 +140,14 @@ Messages::PassResult Messages::automaticPass(Database& db, ModemSession& modem, 
     return result;
 }
 
+QString Messages::memberOfMobile(Database& db, const QString& mobile)
+{
+    // Stored numbers may carry blanks; a number two members share names neither of them.
+    const QList<QSqlRecord> rows = db.rows(
+        QStringLiteral("SELECT FClientID FROM Bs_ClientInfo WHERE TRIM(FMobile)=? ORDER BY FClientID LIMIT 2"), {mobile.trimmed()});
+    return rows.size() == 1 ? rows.first().value(0).toString() : QString();
+}
+
 QString Messages::manualRefusal(const QString& numbers, const QString& text, const QList<WorkRow>& rows)
 {
     const bool anyTicked = std::any_of(rows.begin(), rows.end(), [](const WorkRow& r) { return r.send; });
@@ -151,7 +162,7 @@ int Messages::sendByHand(Database& db, ModemSession& modem, const QString& numbe
     int sent = 0;
     for (const QString& number : splitNumbers(numbers)) {
         const bool ok = modem.send(number, text);
-        log(db, 0, {}, {}, number, text, ok);
+        log(db, 0, {}, memberOfMobile(db, number), number, text, ok);
         sent += ok;
     }
     const Company company = Company::read(db);

@@ -98,6 +98,32 @@ private slots:
         QVERIFY(DM->QueryValue("SELECT COUNT(*) FROM Sys_RoleInfo WHERE FRoleID='1'") == "1");
     }
 
+    // Only an administrator changes an administrator: a user of another role is refused the
+    // edit (password, role, disabling) and the delete of any role-"1" user, also at the save.
+    void onlyAdministratorsChangeAdministrators()
+    {
+        TestAccountSet set;
+        addRole("2", "人事");
+        addUser("2", "002", "主管", "2");
+        addUser("3", "003", "老板", "1");
+        addUser("4", "004", "收银员", "2");
+        ScriptedPrompt prompt;
+        DM->CurUserID = "2";
+        DM->CurRoleID = "2";
+        prompt.expect(UserRights::kOnlyAdminsChangeAdmins).expect(UserRights::kOnlyAdminsChangeAdmins);
+        QVERIFY(!UserRights::mayEditUser("3"));
+        QVERIFY(!UserRights::mayDeleteUser("3"));
+        QVERIFY(UserRights::mayEditUser("4"));
+        prompt.expect(UserRights::kOnlyAdminsChangeAdmins);
+        QCOMPARE(int(UserRights::checkUser({"3", "003", "老板", "new-pw", false, "2"})), int(UserRights::UserField::Role));
+        QVERIFY(prompt.allAnswered());
+        DM->CurUserID = "3";
+        DM->CurRoleID = "1";
+        QVERIFY(UserRights::mayEditUser("3") && UserRights::mayDeleteUser("2"));
+        QCOMPARE(int(UserRights::checkUser({"3", "003", "老板", "new-pw", false, "2"})), int(UserRights::UserField::None));
+        QVERIFY(prompt.allAnswered());
+    }
+
     void grantRowsCreatedOncePerRoleModuleFunction()
     {
         TestAccountSet set;

@@ -12,6 +12,12 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -759,6 +765,83 @@ int User::findLine(const QString& column, const QString& text, const QString& gr
             if (t->model()->index(r, c).data().toString() == text) return r + 1;
         return 0;
     });
+}
+
+QList<DrawnBar> barsDrawnIn(QWidget* chartView, Qt::Orientation orientation)
+{
+    auto* view = qobject_cast<QChartView*>(chartView);
+    QList<DrawnBar> out;
+    if (!view || !view->chart() || !view->scene()) return out;
+    const bool lying = orientation == Qt::Horizontal;
+    const QRectF plot = view->chart()->mapRectToScene(view->chart()->plotArea());
+    auto along = [lying](const QRectF& r) { return lying ? r.center().y() : r.center().x(); };
+    // Bars are the chart's rectangle items that are objects of their own; the parts of a
+    // stacked bar share their place along the category axis.
+    QList<QRectF> bars;
+    struct Label {
+        QString text;
+        QRectF rect;
+        bool visible;
+    };
+    QList<Label> labels;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        if (auto* r = dynamic_cast<QGraphicsRectItem*>(item)) {
+            auto* o = dynamic_cast<QObject*>(item);
+            if (!o || QByteArray(o->metaObject()->className()) != "Bar" || !r->isVisible()) continue;
+            const QRectF rect = r->sceneBoundingRect();
+            bool merged = false;
+            for (QRectF& b : bars)
+                if (qAbs(along(b) - along(rect)) < 0.5) {
+                    b = b.united(rect);
+                    merged = true;
+                }
+            if (!merged) bars << rect;
+        } else if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) {
+            bool legend = false;
+            for (QGraphicsItem* p = item->parentItem(); p && !legend; p = p->parentItem())
+                legend = qobject_cast<QLegend*>(p->toGraphicsObject()) != nullptr;
+            const QRectF rect = t->sceneBoundingRect();
+            // Category labels: left of the plot at a bar's height, or under it at a bar's place.
+            const bool axis = lying ? rect.right() <= plot.left() + 2 && along(rect) >= plot.top() && along(rect) <= plot.bottom()
+                                    : rect.top() >= plot.bottom() - 2 && along(rect) >= plot.left() && along(rect) <= plot.right();
+            if (!legend && axis && !t->toPlainText().isEmpty()) labels << Label{t->toPlainText(), rect, t->isVisible()};
+        }
+    }
+    std::sort(labels.begin(), labels.end(), [&](const Label& a, const Label& b) { return along(a.rect) < along(b.rect); });
+    for (int i = 0; i < labels.size(); ++i) {
+        DrawnBar d;
+        d.label = labels.at(i).text;
+        for (const QRectF& b : bars) {
+            const double at = along(labels.at(i).rect);
+            if (lying ? at >= b.top() && at <= b.bottom() : at >= b.left() && at <= b.right()) d.length = lying ? b.width() : b.height();
+        }
+        // A hidden label, or one running into its neighbour, is not read.
+        d.shown = labels.at(i).visible;
+        for (int j : {i - 1, i + 1})
+            if (j >= 0 && j < labels.size() && labels.at(j).visible
+                && labels.at(i).rect.adjusted(1, 1, -1, -1).intersects(labels.at(j).rect.adjusted(1, 1, -1, -1)))
+                d.shown = false;
+        out << d;
+    }
+    return out;
+}
+
+QList<DrawnBar> User::chartBars(Qt::Orientation bars)
+{
+    QList<DrawnBar> out;
+    bool found = false;
+    gui([&] {
+        QWidget* w = topWindow();
+        if (!w) return;
+        for (QChartView* v : w->findChildren<QChartView*>())
+            if (v->isVisible() && v->scene()) {
+                found = true;
+                out = barsDrawnIn(v, bars);
+                return;
+            }
+    });
+    if (!found) fail(QStringLiteral("read the chart: no chart is shown"));
+    return out;
 }
 
 QString User::footer(const QString& column, const QString& grid)

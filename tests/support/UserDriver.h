@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,6 +21,18 @@ class QWidget;
 // Message boxes are the production ones (`MessageBoxPrompt`): a story reads and answers them
 // (`expectMessage`). A step that cannot be done throws `StoryFailure` with an account of the
 // step ("double-clicked 数量 of line 1: no editor opened") and the steps before it.
+// A category of a bar chart as drawn: its label on the category axis, the length in pixels of
+// the bar beside it (the parts of a stacked bar together; 0 when no bar is drawn there), and
+// whether the label can be read (not hidden, not running into a neighbour's).
+struct DrawnBar {
+    QString label;
+    double length = 0;
+    bool shown = true;
+};
+// The categories of the chart view `chartView` (a QChartView), lying bars top to bottom or
+// standing bars left to right. Call on the window thread.
+QList<DrawnBar> barsDrawnIn(QWidget* chartView, Qt::Orientation bars);
+
 class StoryFailure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -81,6 +94,9 @@ public:
     QString footer(const QString& column, const QString& grid = {});
     QStringList columnTitles(const QString& anyColumn, const QString& grid = {});
     bool cellHasEditor();                                       // an editor is open in a grid
+
+    // The bars of the chart shown in the active window (see DrawnBar); fails when none is.
+    QList<DrawnBar> chartBars(Qt::Orientation bars = Qt::Horizontal);
 
     // --- Windows and messages ---
     QString activeWindow();                                     // its title

@@ -288,12 +288,11 @@ void TDM::ApplyToolbarRights(QList<ToolbarButtonState>& buttons, const QString& 
     }
     static const QStringList free = {"删明细", "引单", "选中", "刷新", "扩展", "关闭"};
     for (ToolbarButtonState& b : buttons) {
-        if (rows.isEmpty()) b.enabled = false;
+        // Buttons every role may press keep the state the window gave them ("关闭" always closes).
         const QString caption = b.caption.section('(', 0, 0);
-        if (b.enabled && caption != QStringLiteral("撤消") && caption != QStringLiteral("保存")) {
-            b.enabled = grants.value(caption, false);
-            if (free.contains(caption)) b.enabled = true;
-        }
+        if (!b.enabled || free.contains(caption)) continue;
+        if (rows.isEmpty()) b.enabled = false;
+        else if (caption != QStringLiteral("撤消") && caption != QStringLiteral("保存")) b.enabled = grants.value(caption, false);
     }
 }
 

@@ -47,21 +47,23 @@ void fitColumns(DataGrid* grid)
 // screen allows (never narrower than designed).
 void fitWindow(DataGrid* grid)
 {
-    if (grid->property("windowFitted").toBool()) return;
-    grid->setProperty("windowFitted", true);
+    fitColumns(grid); // the fonts are the shown ones now, the first rows read
     QWidget* win = grid->window();
     if (win == grid || win->isMaximized() || win->minimumWidth() == win->maximumWidth()) return;
-    if (win->layout()) win->layout()->activate();
     QTableView* v = grid->view();
-    int total = 0;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        if (!v->isColumnHidden(c)) total += v->columnWidth(c);
-    const int extra = total - v->viewport()->width();
-    if (extra <= 0) return;
     const QRect screen = win->screen() ? win->screen()->availableGeometry() : QRect();
-    const int width = screen.isValid() ? std::min(win->width() + extra + 2, screen.width()) : win->width() + extra + 2;
-    if (width <= win->width()) return;
-    win->resize(width, win->height());
+    // A splitter may give part of the growth to a side panel: measured again after each step.
+    for (int step = 0; step < 3; ++step) {
+        if (win->layout()) win->layout()->activate();
+        int total = 0;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (!v->isColumnHidden(c)) total += v->columnWidth(c);
+        const int extra = total - v->viewport()->width();
+        if (extra <= 0) break;
+        const int width = screen.isValid() ? std::min(win->width() + extra + 2, screen.width()) : win->width() + extra + 2;
+        if (width <= win->width()) break;
+        win->resize(width, win->height());
+    }
     if (screen.isValid() && win->frameGeometry().right() > screen.right())
         win->move(std::max(screen.left(), screen.right() - win->frameGeometry().width()), win->y());
 }
@@ -315,6 +317,7 @@ void DataGrid::setColumnVisible(int col, bool visible)
     m_model->column(col).visible = visible;
     const QScopedValueRollback<bool> programmatic(m_settingWidths, true);
     m_view->setColumnHidden(col, !visible);
+    if (visible) m_view->setColumnWidth(col, columns().at(col).width); // not the width it had when hidden
     syncFrozenColumns();
     m_footer->update();
 }
@@ -487,7 +490,12 @@ void DataGrid::layoutFrozen()
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == this && event->type() == QEvent::Show) fitWindow(this);
+    // After the window's own first show (its opening query) has run.
+    if (watched == this && event->type() == QEvent::Show && !property("windowFitted").toBool()) {
+        setProperty("windowFitted", true);
+        fitColumns(this);
+        QTimer::singleShot(0, this, [this] { fitWindow(this); });
+    }
     if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) layoutFrozen();
     if (event->type() == QEvent::Resize && watched == m_view->viewport()) layoutFrozen();
     return QWidget::eventFilter(watched, event);

@@ -95,6 +95,13 @@ ToolbarState toolbarOf(QWidget* w)
     return s;
 }
 
+// Every fault on its own line, then one failure that counts them.
+#define report(faults)                                                                                   \
+    do {                                                                                                 \
+        for (const QString& f : faults) qWarning().noquote() << f;                                       \
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size()))); \
+    } while (0)
+
 } // namespace
 
 class TestWindowChecks : public QObject {
@@ -102,6 +109,7 @@ class TestWindowChecks : public QObject {
     std::unique_ptr<DemoShop> m_shop;
     std::unique_ptr<TfrmMain> m_main;
     QSet<QString> m_identifiers; // names of the code and the schema, lower case
+    QHash<QString, QString> m_roles; // module -> the role holding its every function
 
     QPointer<QWidget> open(const QString& className)
     {
@@ -125,7 +133,9 @@ class TestWindowChecks : public QObject {
     // A role holding every function of `moduleID` (every module when empty, none with `none`).
     QString roleFor(const QString& moduleID, bool none = false)
     {
-        const QString roleID = none ? QStringLiteral("99") : QStringLiteral("9") + QString::number(qHash(moduleID) % 9000 + 1000);
+        if (!m_roles.contains(moduleID) || none)
+            if (!none) m_roles.insert(moduleID, QStringLiteral("9%1").arg(m_roles.size() + 100));
+        const QString roleID = none ? QStringLiteral("99") : m_roles.value(moduleID);
         Database& db = m_shop->db();
         if (db.exists(QStringLiteral("SELECT 1 FROM Sys_RoleInfo WHERE FRoleID=?"), {roleID})) return roleID;
         db.exec(QStringLiteral("INSERT INTO Sys_RoleInfo(FRoleID,FRoleName,FRemark) VALUES(?,?,'')"), {roleID, QStringLiteral("检查") + roleID});
@@ -215,7 +225,9 @@ private slots:
                     const QString title = col.caption.trimmed();
                     if (h->fontMetrics().horizontalAdvance(title) + margin > width)
                         faults << QStringLiteral("%1 [%2]: title cut at %3 px").arg(cls, title).arg(width);
-                    if (col.checkBox) continue;
+                    // Long free texts (a text message, a remark) stop at the widest column the
+                    // grid makes by itself.
+                    if (col.checkBox || width >= 360) continue;
                     for (int r = 0; r < std::min(g->rowCount(), 20); ++r) {
                         const QString text = g->gridModel()->index(r, c).data().toString();
                         if (v->fontMetrics().horizontalAdvance(text) + margin > width) {
@@ -230,7 +242,7 @@ private slots:
             }
             close(w);
         }
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join('\n')));
+        report(faults);
     }
 
     // In a new bill every line cell the window declares editable opens an editor on a double
@@ -290,7 +302,7 @@ private slots:
             close(w);
         }
         QVERIFY(cells > 20);
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join('\n')));
+        report(faults);
     }
 
     // Titles, labels, buttons, tabs and the first rows' cells are the shop's words.
@@ -326,7 +338,7 @@ private slots:
                 }
             close(w);
         }
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join('\n')));
+        report(faults);
     }
 
     // What admin may press, a role holding every function of the window's module may press;
@@ -366,7 +378,7 @@ private slots:
             close(w);
         }
         DM->CurRoleID = QStringLiteral("1");
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join('\n')));
+        report(faults);
     }
 
     // Columns a window keeps for its own use are neither shown nor offered in "设置列...",
@@ -378,6 +390,7 @@ private slots:
         for (const QString& cls : registered()) {
             QPointer<QWidget> w = open(cls);
             if (!w) continue;
+            try {
             for (DataGrid* g : shownGrids(w)) {
                 if (g->windowKey().isEmpty()) continue;
                 QStringList kept;
@@ -425,10 +438,13 @@ private slots:
                 for (const QString& k : kept)
                     if (visibleColumns(g).contains(k)) faults << QStringLiteral("%1: kept column %2 shown after 全选").arg(cls, k);
             }
+            } catch (const std::exception& e) {
+                faults << QStringLiteral("%1: %2").arg(cls, QString::fromUtf8(e.what()));
+            }
             close(w);
         }
         m_shop->db().exec(QStringLiteral("DELETE FROM Sys_Column"));
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join('\n')));
+        report(faults);
     }
 
     // A period whose end is before its start is refused and nothing is listed anew.
@@ -443,7 +459,7 @@ private slots:
             // The period: two date boxes side by side in one filter row.
             QList<QDateEdit*> dates;
             for (QDateEdit* d : w->findChildren<QDateEdit*>())
-                if (d->isVisible() && d->isEnabled() && d->window() == w) dates << d;
+                if (d->isVisible() && d->isEnabled() && !d->isReadOnly() && d->window() == w) dates << d;
             QDateEdit *from = nullptr, *to = nullptr;
             for (QDateEdit* a : dates)
                 for (QDateEdit* b : dates) {
@@ -451,20 +467,27 @@ private slots:
                     if (a != b && std::abs(pa.y() - pb.y()) < 8 && pb.x() > pa.x() && (!from || pa.y() < from->mapTo(w, QPoint(0, 0)).y()))
                         from = a, to = b;
                 }
+            // What runs the query: "查询" beside the filters, else the toolbar's.
             QAbstractButton* run = nullptr;
-            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-                if (b->isVisible() && b->isEnabled() && b->window() == w && QStringList{"查询", "刷新"}.contains(plain(b->text())) && !run)
-                    run = b;
-            if (!run)
+            for (const QString& caption : {QStringLiteral("查询"), QStringLiteral("刷新")}) {
+                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                    if (!run && b->isVisible() && b->isEnabled() && b->window() == w && plain(b->text()) == caption) run = b;
                 for (QToolBar* bar : w->findChildren<QToolBar*>())
                     for (QAction* a : bar->actions())
-                        if (!run && a->isVisible() && a->isEnabled() && QStringList{"查询", "刷新"}.contains(plain(a->text())))
+                        if (!run && a->isVisible() && a->isEnabled() && plain(a->text()) == caption)
                             run = qobject_cast<QAbstractButton*>(bar->widgetForAction(a));
+            }
             if (!from || !run) {
                 close(w);
                 continue;
             }
             ++windows;
+            // An empty (open) end takes today from the arrow key, as a person gives it a day.
+            for (QDateEdit* d : {from, to})
+                if (d->text().trimmed().isEmpty()) {
+                    QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(8, d->height() / 2));
+                    QTest::keyClick(d, Qt::Key_Down);
+                }
             // The end a year before the start: the year of the end box, one step down.
             QTest::mouseClick(to, Qt::LeftButton, {}, QPoint(8, to->height() / 2));
             QTest::keyClick(to, Qt::Key_Home);
@@ -489,7 +512,7 @@ private slots:
             close(w);
         }
         QVERIFY(windows > 10);
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join('\n')));
+        report(faults);
     }
 };
 

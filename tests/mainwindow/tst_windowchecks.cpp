@@ -460,13 +460,22 @@ private slots:
             QList<QDateEdit*> dates;
             for (QDateEdit* d : w->findChildren<QDateEdit*>())
                 if (d->isVisible() && d->isEnabled() && !d->isReadOnly() && d->window() == w) dates << d;
+            // A period: two date boxes on one line with "至" between them.
+            auto between = [w](QDateEdit* a, QDateEdit* b) {
+                const QRect ra(a->mapTo(w, QPoint(0, 0)), a->size()), rb(b->mapTo(w, QPoint(0, 0)), b->size());
+                if (a == b || std::abs(ra.top() - rb.top()) > 8 || rb.left() <= ra.right()) return false;
+                for (QLabel* l : w->findChildren<QLabel*>()) {
+                    const QRect rl(l->mapTo(w, QPoint(0, 0)), l->size());
+                    if (l->isVisible() && QStringList{"至", "到"}.contains(l->text().trimmed()) && rl.left() >= ra.right() - 2
+                        && rl.right() <= rb.left() + 2 && std::abs(rl.center().y() - ra.center().y()) < 12)
+                        return true;
+                }
+                return false;
+            };
             QDateEdit *from = nullptr, *to = nullptr;
             for (QDateEdit* a : dates)
-                for (QDateEdit* b : dates) {
-                    const QPoint pa = a->mapTo(w, QPoint(0, 0)), pb = b->mapTo(w, QPoint(0, 0));
-                    if (a != b && std::abs(pa.y() - pb.y()) < 8 && pb.x() > pa.x() && (!from || pa.y() < from->mapTo(w, QPoint(0, 0)).y()))
-                        from = a, to = b;
-                }
+                for (QDateEdit* b : dates)
+                    if (!from && between(a, b)) from = a, to = b;
             // What runs the query: "查询" beside the filters, else the toolbar's.
             QAbstractButton* run = nullptr;
             for (const QString& caption : {QStringLiteral("查询"), QStringLiteral("刷新")}) {

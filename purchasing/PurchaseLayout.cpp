@@ -22,7 +22,7 @@ QList<GridColumn> goodsColumns(int codeWidth)
             GridColumn("FStockName", "存放仓库", 61).editable(),
             GridColumn("FAmount", "数量", 47).right().sumFooter().editable(),
             GridColumn("FPrice", "单价", 52).right().editable(),
-            GridColumn("FDiscount", "折扣率%", 52).right().editable(),
+            GridColumn("FDiscount", "折扣率%", 61).right().editable(),
             GridColumn("FAllMoney", "金额", 55).right().colour(Qt::red).sumFooter()};
 }
 

@@ -98,6 +98,7 @@ void ReminderListWindow::btnQueryClick()
         dtFrom->setFocus();
         return;
     }
+    if (dtFrom && PeriodRefused(dtFrom, dtTo)) return;
     const QDate today = QDate::fromString(DM->GetServerDate(), Qt::ISODate);
     m_rows = m_def.dueOnly ? sp_Sys_Hint(DM->AdoConn(), filter(), today) : sp_Sys_QryHint(DM->AdoConn(), filter(), today);
     qryMain->setRows(Reminders::fields(), Reminders::table(m_rows));

@@ -13,6 +13,7 @@
 #include "printing/TfrmPrintSet.h"
 #include "repair/RepairKinds.h"
 #include "repair/RepairPrint.h"
+#include "frameworks/ToolbarRights.h"
 
 #include <QAction>
 #include <QCursor>
@@ -36,6 +37,9 @@ QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString().t
 TfrmRepairBill::TfrmRepairBill(const BillWindowDef& def, QWidget* owner) : TfrmAllBillParent(def, owner)
 {
     act_Audit->setText(QStringLiteral("批打印"));
+    // The rights were applied to the button under its former caption.
+    act_Audit->setEnabled(true);
+    if (DM) ApplyToolbarRights({act_Audit}, DM->CurRoleID, def.kind.moduleID);
     connect(act_Audit, &QAction::triggered, this, [this] { guarded([this] { batchPrint(); }); });
     disconnect(act_Print, nullptr, this, nullptr);
     connect(act_Print, &QAction::triggered, this, [this] { guarded([this] { printMenu(); }); });

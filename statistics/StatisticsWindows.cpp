@@ -1,6 +1,7 @@
 #include "statistics/StatisticsWindows.h"
 
 #include "database/statistics/StatisticsProcedures.h"
+#include "frameworks/grid/UnseenColumns.h"
 
 QARVO_REGISTER_STAT_WINDOWS(statistics, statisticsWindows)
 
@@ -32,7 +33,7 @@ QList<GridColumn> goodsTotals(bool price = true)
     return c;
 }
 
-// Columns of sold goods' cost and gross profit; hidden until the user shows them.
+// Cost and gross profit of sold goods, kept unseen (see statisticsWindows).
 QList<GridColumn> profitColumns()
 {
     return {money("FCostMoney", "成本金额").sumFooter().hidden(), money("FGainMoney", "毛利").sumFooter().hidden()};
@@ -301,5 +302,11 @@ QList<StatWindowDef> counterAndStock()
 
 QList<StatWindowDef> statisticsWindows()
 {
-    return goodsBillFamily(true) + goodsBillFamily(false) + repairFamily() + counterAndStock();
+    const QList<StatWindowDef> all = goodsBillFamily(true) + goodsBillFamily(false) + repairFamily() + counterAndStock();
+    // Cost and margin serve the windows' sums; staff never see them.
+    for (const StatWindowDef& d : all)
+        for (const GridColumn& c : profitColumns())
+            for (const GridColumn& has : d.window.columns)
+                if (has.field == c.field && !has.visible) UnseenColumns::declare(d.window.windowKey, {c.caption});
+    return all;
 }

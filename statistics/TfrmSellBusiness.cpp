@@ -162,6 +162,7 @@ void TfrmSellBusiness::btnQueryClick()
         Prompt::info(QStringLiteral("日期段不能为空!"));
         return;
     }
+    if (PeriodRefused(FDate, EDate)) return;
     StatQuery q;
     q.from = QDate::fromString(FDate->text(), Qt::ISODate);
     q.to = QDate::fromString(EDate->text(), Qt::ISODate);

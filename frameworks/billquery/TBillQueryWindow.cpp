@@ -151,6 +151,7 @@ void TBillQueryWindow::requery(const QString& billID)
         Prompt::info(refused);
         return;
     }
+    if (PeriodRefused(FDate, EDate)) return;
     QStringList texts;
     for (QLineEdit* e : std::as_const(filterEdits)) texts << e->text();
     const SearchFilter q = BillQuery::selection(m_query, DM->AdoConn().dialect(), texts, from, to);

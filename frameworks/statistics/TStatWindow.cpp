@@ -109,7 +109,7 @@ TStatWindow::TStatWindow(const StatWindowDef& def, QWidget* owner) : TQueryWindo
                                                                                       : PartnerBox::Kind::Member,
                                                              Panel1);
         e->setObjectName(f.box);
-        e->setMaximumWidth(f.kind == Kind::Text ? 110 : 150);
+        e->setFixedWidth(f.kind == Kind::Text ? 110 : 150); // a long filter row must not squeeze the boxes
         filters->addWidget(e);
         m_boxes.insert(f.box, e);
         connect(e, &QLineEdit::returnPressed, this, ActionGuard::slot([this] { btnQueryClick(); }));
@@ -184,6 +184,7 @@ bool TStatWindow::buildQuery(StatQuery& q)
         Prompt::info(QStringLiteral("日期段不能为空!"));
         return false;
     }
+    if (PeriodRefused(FDate, EDate)) return false;
     q.from = QDate::fromString(FDate->text(), Qt::ISODate);
     q.to = QDate::fromString(EDate->text(), Qt::ISODate);
     q.sign = m_stat.sign;

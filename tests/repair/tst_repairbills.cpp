@@ -643,7 +643,7 @@ private slots:
             QVERIFY2(listed(f) == c.expected, c.name);
         }
         QCOMPARE(ServiceSend::listError({QDate(), today}), QString("日期段不能为空！"));
-        QCOMPARE(ServiceSend::listError({today, today.addDays(-1)}), QString("开始日期不能大于结束日期!"));
+        QCOMPARE(ServiceSend::listError({today, today.addDays(-1)}), QString("开始日期不能大于结束日期！"));
         QVERIFY(ServiceSend::listError(all).isEmpty());
         QCOMPARE(ServiceSend::dispatchRefusal("已收款"), QString("该单已收款，不允许派工！"));
         QVERIFY(ServiceSend::dispatchRefusal("已派工").isEmpty());

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "database/Database.h"
 
 #include <QDate>
@@ -72,8 +73,9 @@ struct WorkRow {
 // Why "发送" refuses, "" when it may send.
 QString manualRefusal(const QString& numbers, const QString& text, const QList<WorkRow>& rows);
 // Sends the text to every number of the box (flag 0), then every ticked row its kind's
-// template; logs each. Returns the count sent.
+// template; logs each. Returns the count sent. `step` (messages done, of total) is asked
+// before each message; false stops there.
 int sendByHand(Database& db, ModemSession& modem, const QString& numbers, const QString& text,
-               const QList<WorkRow>& rows);
+               const QList<WorkRow>& rows, const std::function<bool(int done, int total)>& step = {});
 
 } // namespace Messages

@@ -5,26 +5,45 @@
 #include "reminders/messages/MessageRules.h"
 #include "reminders/messages/SharedModem.h"
 #include "sms/ModemSession.h"
+#include "sms/ModemWorker.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <cstdio>
 
 #include <QDateTime>
 
-ModemSession& Messages::modem()
+ModemWorker& Messages::modem()
 {
-    static ModemSession session;
-    return session;
+    // Ends with the application, closing the port on its own thread.
+    static QPointer<ModemWorker> worker;
+    if (!worker) worker = new ModemWorker(QCoreApplication::instance());
+    return *worker;
 }
-
-namespace {
-struct TimerPause {
-    TimerPause() { MainHooks::setSendTimer(false); }
-    ~TimerPause() { MainHooks::setSendTimer(true); }
-};
-} // namespace
 
 QARVO_INSTALL_HOOK(serialPorts, MainHooks::serialPortNames() = [] { return ModemSession::portNames(); });
 
+// The pass runs on the modem's thread with a connection of its own; the timer starts again
+// when it has ended.
 QARVO_INSTALL_HOOK(sendPass, MainHooks::sendReminderMessages() = [] {
-    const TimerPause pause;
+    MainHooks::setSendTimer(false);
+    const ConnectionSettings settings = DM->AdoConn().settings();
     const QDateTime now = QDateTime::fromString(DM->GetServerDateTime(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    Messages::automaticPass(DM->AdoConn(), Messages::modem(), now.date(), now.time());
+    Messages::modem().post(
+        [settings, now](ModemSession& m, ModemWorker&) {
+            Database db(settings);
+            QString error;
+            if (!db.open(&error)) return QVariant(error);
+            try {
+                Messages::automaticPass(db, m, now.date(), now.time());
+            } catch (const DbError& e) {
+                return QVariant(e.message());
+            }
+            return QVariant(QString());
+        },
+        nullptr,
+        [](const QVariant& error) {
+            MainHooks::setSendTimer(true);
+            if (!error.toString().isEmpty()) std::fprintf(stderr, "短信自动发送：%s\n", qPrintable(error.toString()));
+        });
 });

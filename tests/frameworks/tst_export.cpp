@@ -76,6 +76,7 @@ private slots:
         };
         askExportSavePath = [&](const QString&) { return target; };
         ExportGridsToExcel({&grid});
+        QVERIFY(waitForExports());
         QVERIFY(prompt.allAnswered());
         QVERIFY(QFile::exists(opened));
         QCOMPARE(XlsxReader(target).cells(0).value("A2"), QStringLiteral("甲"));
@@ -84,6 +85,7 @@ private slots:
         // Opened: nothing asked.
         openExportedWorkbook = [&](const QString& path) { opened = path; return true; };
         ExportGridsToExcel({&grid});
+        QVERIFY(waitForExports());
         QCOMPARE(prompt.shown.size(), 2);
         QFile::remove(opened);
     }

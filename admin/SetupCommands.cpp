@@ -204,7 +204,7 @@ StepProgress terminalProgress(QTextStream& err)
 {
     if (!isatty(STDERR_FILENO)) return {};
     return [&err](int done, int total, const QString& what) {
-        const int width = QString::number(total).size();
+        const int width = int(QString::number(total).size());
         err << QStringLiteral("\r\x1b[K[%1/%2] %3").arg(done, width).arg(total).arg(what);
         if (what.isEmpty()) err << '\n';
         err.flush();

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cstdio>
 
 namespace {

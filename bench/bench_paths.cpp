@@ -265,6 +265,7 @@ int main(int argc, char* argv[])
            }),
            100);
     openDataModule(settings);
+    LongWork::warmUp(settings); // as the programs do while their login dialog is up
     DM->AllowNegativeStock = true;
     DM->CurUserName = QStringLiteral("系统管理员");
     record("login to main window", timeIt(5, [&](int) {

@@ -55,7 +55,7 @@ QStringList SystemMaintenance::billTables()
 
 QStringList SystemMaintenance::masterTables() { return tablesWithPrefixes({QStringLiteral("Bs_")}); }
 
-void SystemMaintenance::clearBills(Database& db)
+void SystemMaintenance::clearBills(Database& db, const StepProgress& progress)
 {
     Database::Transaction tx(db);
     const QStringList tables = billTables();
@@ -67,7 +67,7 @@ void SystemMaintenance::clearBills(Database& db)
     tx.commit();
 }
 
-void SystemMaintenance::initialiseAll(Database& db)
+void SystemMaintenance::initialiseAll(Database& db, const StepProgress& progress)
 {
     Database::Transaction tx(db);
     const QStringList tables = masterTables() + billTables()

@@ -250,7 +250,7 @@ void LongWork::start(Job job, Done done, Batch batch)
         });
     };
     auto finish = [this, gen, state, done](int outcome, QVariant result, QString error) {
-        QMetaObject::invokeMethod(this, [=] {
+        QMetaObject::invokeMethod(this, [=, this] {
             if (gen != m_generation) return;
             m_running = false;
             if (outcome == 0 && !state->cancel) {
@@ -336,4 +336,18 @@ QList<QVariantList> LongWork::readRows(Context& c, const QString& sql, const Par
         if (rows.size() % 1000 == 0) c.progress(rows.size());
     }
     return rows;
+}
+
+void LongWork::warmUp(const ConnectionSettings& settings)
+{
+    Worker* worker = Pool::instance().acquire();
+    QMetaObject::invokeMethod(worker->home, [worker, settings] {
+        try {
+            std::shared_ptr<StatementCancel> canceller;
+            worker->connection(settings, &canceller);
+        } catch (const DbError&) {
+            worker->dropConnection(); // the first job reports it
+        }
+        Pool::instance().release(worker);
+    }, Qt::QueuedConnection);
 }

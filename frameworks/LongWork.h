@@ -68,6 +68,10 @@ public:
     static QVariant run(const ConnectionSettings& settings, const Job& job,
                         const std::function<void(qint64, qint64, const QString&)>& progress = {});
 
+    // Opens a worker's connection in the background (at start, while the login dialog is up),
+    // so that the first long work does not wait for a new session.
+    static void warmUp(const ConnectionSettings& settings);
+
     // On the worker: every row of `sql`, reporting the rows read as it goes.
     static QList<QVariantList> readRows(Context& c, const QString& sql, const Params& params);
 

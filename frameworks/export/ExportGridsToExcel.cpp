@@ -188,15 +188,14 @@ public:
         m_work = new LongWork(this);
         m_dialog = new LongWorkDialog(m_work, owner, QStringLiteral("导出到Excel"), QStringLiteral("正在导出…"));
         connect(m_dialog, &QObject::destroyed, this, [this] { m_dialog = nullptr; });
-        connect(m_work, &LongWork::ended, this, [this] { deleteLater(); });
+        connect(m_work, &LongWork::ended, this, [this] {
+            --g_running;
+            deleteLater();
+        });
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss_zzz"));
         m_path = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(QStringLiteral("导出_%1.xlsx").arg(stamp));
     }
-    ~ExportRun() override
-    {
-        --g_running;
-        delete m_dialog;
-    }
+    ~ExportRun() override { delete m_dialog; }
 
     void start()
     {

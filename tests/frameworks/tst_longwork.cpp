@@ -52,7 +52,7 @@ private slots:
         LongWork work;
         QSignalSpy finished(&work, &LongWork::finished), failed(&work, &LongWork::failed), cancelled(&work, &LongWork::cancelled);
         std::atomic<bool> inStatement{false};
-        const bool pg = set.db().dialect().isPostgreSQL();
+        const bool pg = !set.db().dialect().isSQLite();
         work.start([&inStatement, pg](LongWork::Context& c) {
             Database& db = c.db();
             inStatement = true;

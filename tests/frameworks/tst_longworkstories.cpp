@@ -4,7 +4,6 @@
 // acts while it runs.
 #include "core/DataModule.h"
 #include "database/Reminders.h"
-#include "database/statistics/StatisticsProcedures.h"
 #include "frameworks/LongWork.h"
 #include "frameworks/LongWorkBar.h"
 #include "frameworks/WindowRegistry.h"
@@ -46,7 +45,6 @@ std::unique_ptr<QWidget> openWindow(const QString& cls)
     return w;
 }
 
-QString day(const QDate& d) { return d.toString(Qt::ISODate); }
 } // namespace
 
 class TestLongWorkStories : public QObject {
@@ -74,32 +72,34 @@ private slots:
     void statisticsWindowAnswersWhileItsQueryRuns_data()
     {
         QTest::addColumn<QString>("cls");
-        QTest::addColumn<QString>("column");
-        QTest::newRow("会员销售统计") << "TfrmSellClientCollect" << "会员卡号";
-        QTest::newRow("会员帐务") << "TfrmClientAccountCollect" << "会员卡号";
-        QTest::newRow("商品出入库汇总表") << "TfrmGoodsStockCollect" << "商品编号";
+        QTest::addColumn<QString>("box");    // a filter box typed into while the query runs
+        QTest::addColumn<QString>("column"); // a column of the rows
+        QTest::newRow("会员销售统计") << "TfrmSellClientCollect" << "会员姓名" << "会员卡号";
+        QTest::newRow("会员帐务") << "TfrmClientAccountCollect" << "会员卡号" << "会员姓名";
+        QTest::newRow("商品出入库汇总表") << "TfrmGoodsStockCollect" << "商品名称" << "商品编号";
     }
     void statisticsWindowAnswersWhileItsQueryRuns()
     {
         QFETCH(QString, cls);
+        QFETCH(QString, box);
         QFETCH(QString, column);
         DemoShop::loginAs("店长");
         g_hold = true; // the query the window runs on opening is held
         auto w = openWindow(cls);
         auto* q = static_cast<TQueryWindow*>(w.get());
-        const QDate today = QDate::fromString(DM->GetServerDate(), Qt::ISODate);
-        const QString from = day(today.addMonths(-6));
         int shown = -1;
         QARVO_STORY([&](User& u) {
             u.waitUntil("the strip with 取消", [&] { return q->longWorkBar()->isVisible(); });
             u.check(u.canClick("取消"), "取消 can be pressed while the query runs");
             // Keys reach the window meanwhile.
-            u.fill("日期段", from);
-            u.check(u.valueBeside("日期段") == from, "typed while the query ran: " + u.valueBeside("日期段"));
+            u.fill(box, "王五");
+            u.check(u.valueBeside(box) == "王五", "typed while the query ran: " + u.valueBeside(box));
             u.click("取消");
             u.waitUntil("the strip gone", [&] { return !q->longWorkBar()->isVisible(); });
             u.check(u.lineCount(column) == 0, "no rows after 取消");
             g_hold = false;
+            u.fill(box, "");
+            u.key(Qt::Key_Delete);
             u.click("查询");
             u.waitUntil("rows listed", [&] { return !q->longWork()->isRunning() && q->qryMain->rowCount() > 0; });
             shown = u.lineCount(column);

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QStandardPaths>
+#include <unistd.h>
 
 namespace SetupCommands {
 
@@ -197,6 +198,19 @@ void initialise(Database& db, const QString& adminPassword, bool demo)
 
 namespace {
 
+// A long command's steps on one terminal line ("[ 3/40] 重算 C_Stock.FAmount"), rewritten in
+// place; nothing when standard error is not a terminal (scripts, logs).
+StepProgress terminalProgress(QTextStream& err)
+{
+    if (!isatty(STDERR_FILENO)) return {};
+    return [&err](int done, int total, const QString& what) {
+        const int width = int(QString::number(total).size());
+        err << QStringLiteral("\r\x1b[K[%1/%2] %3").arg(done, width).arg(total).arg(what);
+        if (what.isEmpty()) err << '\n';
+        err.flush();
+    };
+}
+
 QString askPassword(QTextStream& out)
 {
     out << QStringLiteral("请输入管理员 admin 的密码：") << Qt::flush;
@@ -243,7 +257,7 @@ int run(const Options& o, QTextStream& out, QTextStream& err)
             AccountSet::createOrUpgrade(*db, o.adminPasswordGiven ? o.adminPassword : askPassword(out));
             out << QStringLiteral("管理员密码已重设。") << '\n';
         } else if (o.verb == QLatin1String("rebuild")) {
-            AccountSet::rebuild(*db);
+            AccountSet::rebuild(*db, terminalProgress(err));
             out << QStringLiteral("结存数据已按单据重算。") << '\n';
         } else if (o.verb == QLatin1String("backup")) {
             QString why;
@@ -260,7 +274,7 @@ int run(const Options& o, QTextStream& out, QTextStream& err)
             }
             out << QStringLiteral("数据恢复成功！") << '\n';
         } else if (o.verb == QLatin1String("check")) {
-            const QStringList problems = AccountSet::check(*db);
+            const QStringList problems = AccountSet::check(*db, terminalProgress(err));
             for (const QString& p : problems) out << p << '\n';
             if (!problems.isEmpty()) return 1;
             out << QStringLiteral("帐套完整，结存数据与重算一致。") << '\n';

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/HeapTuning.h"
 #include "frameworks/MessageBoxPrompt.h"
+#include "frameworks/LongWork.h"
 #include "frameworks/TfrmLogin.h"
 #include "frameworks/TfrmShow.h"
 #include "frameworks/bill/TfrmUnStockAmount.h"
@@ -37,6 +38,7 @@ bool AppStart::connectAndLogin(const QString& title)
 {
     if (TDM::create() != TDM::ConnectResult::Connected) return false;
     UnStockDetail::install();
+    LongWork::warmUp(DM->AdoConn().settings());
     {
         TfrmShow splash(title);
         splash.exec();

@@ -197,8 +197,8 @@ void TBillQueryWindow::showLines(int sourceRow)
 
 void TBillQueryWindow::act_PrintExecute()
 {
-    // The printout lists every bill of the query, not only those read so far.
-    DBGridEh1->gridModel()->fetchAll();
+    // The printout lists every bill of the query, not only those read so far (read off the
+    // window's thread by the base).
     TQueryWindow::act_PrintExecute();
 }
 

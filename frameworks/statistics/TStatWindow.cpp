@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/Prompt.h"
 #include "frameworks/ActionGuard.h"
+#include "frameworks/LongWork.h"
 #include "frameworks/ModalWindow.h"
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/DataGrid.h"
@@ -13,7 +14,6 @@
 #include "frameworks/statistics/StatChart.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -224,11 +224,13 @@ void TStatWindow::btnQueryClick()
 {
     StatQuery q;
     if (!buildQuery(q)) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
-    const ProcedureRows rows = m_stat.procedure(DM->AdoConn(), q);
+    // The procedure runs on the window's long work; the rows replace the grid's when it ends.
+    longWork()->start([proc = m_stat.procedure, q](LongWork::Context& c) { return QVariant::fromValue(proc(c.db(), q)); },
+                      [this](const QVariant& result) { showRows(result.value<ProcedureRows>()); });
+}
+
+void TStatWindow::showRows(const ProcedureRows& rows)
+{
     qryMain->setRows(rows.fields, rows.rows);
     if (m_stat.headingRows) {
         QList<int> headings;

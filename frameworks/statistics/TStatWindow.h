@@ -38,6 +38,7 @@ public:
     // The query as the boxes stand; false (with the message shown and the focus on the box)
     // when a date or a required partner is empty.
     bool buildQuery(StatQuery& q);
+    // Runs the query off the window's thread (longWork()); the rows arrive when it ends.
     void btnQueryClick();
     void showChart(bool on);
     // Double click on a summary row.
@@ -52,6 +53,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void showRows(const ProcedureRows& rows);
     QString printCaption() const;
     QHash<QString, QComboBox*> m_status;
     QHash<QString, QCheckBox*> m_checks;

@@ -157,10 +157,13 @@ QString Messages::manualRefusal(const QString& numbers, const QString& text, con
 }
 
 int Messages::sendByHand(Database& db, ModemSession& modem, const QString& numbers, const QString& text,
-                         const QList<WorkRow>& rows)
+                         const QList<WorkRow>& rows, const std::function<bool(int done, int total)>& step)
 {
     int sent = 0;
+    const int total = int(splitNumbers(numbers).size() + std::count_if(rows.begin(), rows.end(), [](const WorkRow& r) { return r.send; }));
+    int done = 0;
     for (const QString& number : splitNumbers(numbers)) {
+        if (step && !step(done++, total)) return sent;
         const bool ok = modem.send(number, text);
         log(db, 0, {}, memberOfMobile(db, number), number, text, ok);
         sent += ok;
@@ -168,6 +171,7 @@ int Messages::sendByHand(Database& db, ModemSession& modem, const QString& numbe
     const Company company = Company::read(db);
     for (const WorkRow& row : rows) {
         if (!row.send) continue;
+        if (step && !step(done++, total)) return sent;
         const int flag = flagOf(row.type);
         const QString tpl = company.templates.value(flag);
         if (flag == 0 || tpl.isEmpty()) continue;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "database/Database.h"
 
 #include <QDate>
@@ -77,7 +78,8 @@ QString memberOfMobile(Database& db, const QString& mobile);
 QString manualRefusal(const QString& numbers, const QString& text, const QList<WorkRow>& rows);
 // Sends the text to every number of the box (flag 0, logged with the member the number
 // belongs to), then every ticked row its kind's template; logs each. Returns the count sent.
+// `step` (messages done, of total) is asked before each message; false stops there.
 int sendByHand(Database& db, ModemSession& modem, const QString& numbers, const QString& text,
-               const QList<WorkRow>& rows);
+               const QList<WorkRow>& rows, const std::function<bool(int done, int total)>& step = {});
 
 } // namespace Messages

@@ -102,6 +102,7 @@ private slots:
         };
         askExportSavePath = [&](const QString&) { return target; };
         ExportGridsToExcel({&grid});
+        QVERIFY(waitForExports());
         QVERIFY(prompt.allAnswered());
         QVERIFY(QFile::exists(opened));
         QCOMPARE(XlsxReader(target).cells(0).value("A2"), QStringLiteral("甲"));
@@ -110,6 +111,7 @@ private slots:
         // Opened: nothing asked.
         openExportedWorkbook = [&](const QString& path) { opened = path; return true; };
         ExportGridsToExcel({&grid});
+        QVERIFY(waitForExports());
         QCOMPARE(prompt.shown.size(), 2);
         QFile::remove(opened);
     }

@@ -1,7 +1,9 @@
 #include "core/DataModule.h"
 #include "frameworks/MainHooks.h"
 #include "reminders/messages/MessageRules.h"
+#include "reminders/messages/SharedModem.h"
 #include "sms/ModemSession.h"
+#include "sms/ModemWorker.h"
 #include "tests/sms/FakeModem.h"
 #include "tests/support/TestAccountSet.h"
 
@@ -147,10 +149,12 @@ private slots:
         MainHooks::sendTimerState() = [&timer] { return !timer.isEmpty() && timer.last(); };
         QVERIFY(MainHooks::sendReminderMessages());
         MainHooks::sendReminderMessages()(); // nothing due
+        QVERIFY(Messages::modem().waitIdle());
         QCOMPARE(timer, QList<bool>({false, true}));
         set.db().exec("UPDATE Sys_Company SET FCOM='/dev/no-such-modem'");
         member(set.db(), "101", "王五", "FNSDate", QDate::currentDate().addDays(1).toString(Qt::ISODate));
         MainHooks::sendReminderMessages()(); // due, no modem
+        QVERIFY(Messages::modem().waitIdle());
         QCOMPARE(timer, QList<bool>({false, true, false, true}));
         set.connect()->exec("UPDATE Sys_Company SET FSend=0"); // another workstation
         MainHooks::sendReminderMessages()();

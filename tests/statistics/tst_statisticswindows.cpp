@@ -95,6 +95,7 @@ private slots:
             w->FDate->setText(monthsAgo(4));
             w->EDate->setText(today());
             w->btnQueryClick();
+            w->longWork()->wait();
             const RowSet& rows = *w->qryMain;
             // The demo shop has no front-counter sales of its own.
             if (def.className != "TfrmPosGoodsCollect") QVERIFY2(rows.rowCount() > 0, qPrintable(def.className));
@@ -132,6 +133,7 @@ private slots:
         w->FDate->setText(QString());
         prompt.expect("日期段不能为空!");
         w->btnQueryClick();
+        w->longWork()->wait();
         QVERIFY(prompt.allAnswered());
         QCOMPARE(prompt.shown.last().caption, QString("系统信息"));
         QCOMPARE(w->qryMain->rowCount(), before);
@@ -163,6 +165,7 @@ private slots:
         w->EDate->setText(today());
         if (w->TxtStockName) w->TxtStockName->setCurrentIndex(1);
         w->btnQueryClick();
+        w->longWork()->wait();
         QVERIFY(w->qryMain->rowCount() > 0);
         const QString shown = w->qryMain->value(0, field).toString();
         const double expected = w->qryMain->value(0, sumField).toDouble();
@@ -225,6 +228,7 @@ private slots:
         w.FDate->setText(monthsAgo(3));
         w.EDate->setText(today());
         w.btnQueryClick();
+        w.longWork()->wait();
         QCOMPARE(businessFigures().size(), 56);
         for (const BusinessFigure& f : businessFigures()) {
             QLabel* l = w.figure(f.column);

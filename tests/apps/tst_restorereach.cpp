@@ -162,8 +162,9 @@ private slots:
         QVERIFY(restarted);
         QCOMPARE(db().scalar("SELECT COUNT(*) FROM Bs_Unit WHERE FUnitID='901'").toInt(), 0);
 
-        // The other program: its next key press is not typed; it says so and starts again.
-        QCOMPARE(pressKeyThere(), (QStringList{"message: 帐套已恢复，请重新登录。", "restart", "text:"}));
+        // The other program: its next key press is not typed (the box keeps its "a"); it says
+        // so and starts again.
+        QCOMPARE(pressKeyThere(), (QStringList{"message: 帐套已恢复，请重新登录。", "restart", "text: a"}));
     }
 
     // The command line restores too; on PostgreSQL only with the other sessions ended.

@@ -72,13 +72,15 @@ private slots:
                                .arg(kOlder)
                                .arg(Schema::kVersion));
         bool loginShown = false;
-        QTimer::singleShot(0, [&] {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* d = qobject_cast<TfrmLogin*>(w); d && d->isVisible()) {
                     loginShown = true;
                     d->reject();
                 }
         });
+        watch.start(50);
         AppStart::runSetup = [] { return false; };
         QVERIFY(!AppStart::connectAndLogin(QStringLiteral("测试"))); // cancelled at the login
         QVERIFY(loginShown);

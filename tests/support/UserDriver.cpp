@@ -300,7 +300,12 @@ void User::type(const QString& text)
     act(QStringLiteral("typed \"%1\"").arg(text), [text] {
         QWidget* w = QApplication::focusWidget();
         if (!w) w = topWindow();
-        if (w) QTest::keyClicks(w, text);
+        if (!w) return;
+        // Chinese text arrives as a keyboard input method delivers it: key events carrying the text.
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) QTest::keyClicks(w, QString(c));
+            else QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
     });
 }
 
@@ -478,7 +483,7 @@ void User::choose(const QString& label, const QString& item)
         auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
         if (!view) return;
         for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
-            const QModelIndex i = view->model()->index(r, view->modelColumn(), view->rootIndex());
+            const QModelIndex i = view->model()->index(r, qobject_cast<QListView*>(view) ? qobject_cast<QListView*>(view)->modelColumn() : 0, view->rootIndex());
             if (i.data().toString() == item) {
                 view->scrollTo(i);
                 clickAt(view->viewport(), view->visualRect(i).center());
@@ -645,7 +650,7 @@ void User::chooseInCell(const QString& column, int line, const QString& item, co
         auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
         if (!view) return;
         for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
-            const QModelIndex i = view->model()->index(r, view->modelColumn(), view->rootIndex());
+            const QModelIndex i = view->model()->index(r, qobject_cast<QListView*>(view) ? qobject_cast<QListView*>(view)->modelColumn() : 0, view->rootIndex());
             if (i.data().toString() == item) {
                 view->scrollTo(i);
                 clickAt(view->viewport(), view->visualRect(i).center());

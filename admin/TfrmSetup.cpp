@@ -256,8 +256,8 @@ bool TfrmSetup::passwordsAgree(QLineEdit* a, QLineEdit* b)
     }
     if (a->text() != b->text()) {
         Prompt::hint(QStringLiteral("两次输入的密码不一致！"));
+        b->clear();
         b->setFocus();
-        b->selectAll();
         return false;
     }
     return true;

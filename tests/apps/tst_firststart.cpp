@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 // The first start: where the settings live, the setup window's choices worked as a person
 // does, and the server's failures told in the shop's words.
@@ -101,9 +102,9 @@ private slots:
     {
         const QString file = m_home.filePath("data/Qarvo/本店.db");
         TfrmSetup window(iniPath());
-        window.show();
-        QApplication::setActiveWindow(&window);
+        QTimer::singleShot(0, &window, [&window] { window.exec(); });
         QARVO_STORY([file](User& u) {
+            u.waitForWindow("帐套设置");
             u.click("在本机新建店铺帐套");
             u.fill("店铺名称", "顺达汽车美容");
             u.fill("帐套文件", file);
@@ -128,9 +129,9 @@ private slots:
     {
         QFile::remove(iniPath());
         TfrmSetup window(iniPath());
-        window.show();
-        QApplication::setActiveWindow(&window);
+        QTimer::singleShot(0, &window, [&window] { window.exec(); });
         QARVO_STORY([](User& u) {
+            u.waitForWindow("帐套设置");
             u.click("连接店铺的数据库服务器");
             u.fill("服务器", "127.0.0.1");
             u.fill("端口", "1");
@@ -154,9 +155,9 @@ private slots:
         const QString name = QStringLiteral("qarvo_first_%1").arg(QCoreApplication::applicationPid());
         dropDatabase(name);
         TfrmSetup window(iniPath());
-        window.show();
-        QApplication::setActiveWindow(&window);
+        QTimer::singleShot(0, &window, [&window] { window.exec(); });
         QARVO_STORY([&](User& u) {
+            u.waitForWindow("帐套设置");
             u.click("连接店铺的数据库服务器");
             u.fill("服务器", server.host);
             u.fill("端口", QString::number(server.port));

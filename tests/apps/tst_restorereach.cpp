@@ -146,6 +146,7 @@ private slots:
         AdminHooks::restartProgram() = [&] { restarted = true; };
         AdminHooks::chooseBackupFile() = [this](QWidget*, bool) { return m_backup; };
         TfrmDataRestore window;
+        window.setWindowModality(Qt::ApplicationModal);
         window.show();
         QApplication::setActiveWindow(&window);
         const bool pg = TestAccountSet::onPostgres();

@@ -83,6 +83,15 @@ QWidget* topWindow()
     return nullptr;
 }
 
+// Where a key goes: the focused widget; when no window is active (a message box just closed
+// and the platform activated nothing), the focus widget of the window in front.
+QWidget* keyTarget()
+{
+    if (QWidget* w = QApplication::focusWidget()) return w;
+    QWidget* top = topWindow();
+    return top && top->focusWidget() ? top->focusWidget() : top;
+}
+
 QString titleOf(QWidget* w) { return w ? w->windowTitle() : QString(); }
 
 QRect inWindow(QWidget* w)
@@ -298,8 +307,7 @@ void User::act(const QString& step, const std::function<void()>& f)
 void User::type(const QString& text)
 {
     act(QStringLiteral("typed \"%1\"").arg(text), [text] {
-        QWidget* w = QApplication::focusWidget();
-        if (!w) w = topWindow();
+        QWidget* w = keyTarget();
         if (!w) return;
         // Chinese text arrives as a keyboard input method delivers it: key events carrying the text.
         for (const QChar c : text) {
@@ -312,8 +320,7 @@ void User::type(const QString& text)
 void User::key(Qt::Key k, Qt::KeyboardModifiers mods)
 {
     act(QStringLiteral("pressed %1").arg(QKeySequence(k | mods).toString()), [k, mods] {
-        QWidget* w = QApplication::focusWidget();
-        if (!w) w = topWindow();
+        QWidget* w = keyTarget();
         if (w) QTest::keyClick(w, k, mods);
     });
 }

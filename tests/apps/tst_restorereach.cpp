@@ -192,7 +192,9 @@ private slots:
         so.flush();
         QCOMPARE(units(), before - 1);
         if (!TestAccountSet::onPostgres()) QVERIFY2(out.contains("另有 1 个程序正在使用此帐套"), qPrintable(out));
-        QCOMPARE(pressKeyThere(), (QStringList{"message: 帐套已恢复，请重新登录。", "restart", "text:"}));
+        // The box keeps what it had: the key after the restore is not typed.
+        const QString kept = TestAccountSet::onPostgres() ? "text: a" : "text:";
+        QCOMPARE(pressKeyThere(), (QStringList{"message: 帐套已恢复，请重新登录。", "restart", kept}));
     }
 
     // A PostgreSQL restore that cannot finish (another session holds a table) is stopped at

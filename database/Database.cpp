@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -75,7 +77,14 @@ Database::Database(const ConnectionSettings& settings)
         if (settings.port) db.setPort(settings.port);
         if (!settings.user.isEmpty()) db.setUserName(settings.user);
         QStringList opts;
-        if (!settings.appName.isEmpty()) opts << "application_name=" + settings.appName;
+        // Every program's connections carry one name of their own ("<workstation>/<program>#<pid>"):
+        // the server's session list then tells the programs apart (AccountSetUsers).
+        QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        if (program.isEmpty()) program = QStringLiteral("qarvo");
+        QString app = QStringLiteral("%1#%2").arg(program).arg(QCoreApplication::applicationPid());
+        if (!settings.appName.isEmpty()) app = settings.appName + '/' + app;
+        app.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._#/:-]")), QStringLiteral("_"));
+        opts << "application_name=" + app.right(63);
         if (!settings.options.isEmpty()) opts << settings.options.split(' ', Qt::SkipEmptyParts);
         db.setConnectOptions(opts.join(';'));
     }

@@ -7,6 +7,7 @@ PKGS=(
   qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev libqt6svg6-dev qt6-translations-l10n
   libsodium-dev libzint-dev libxlsxwriter-dev libsqlite3-dev libpq-dev
   fonts-noto-cjk postgresql sqlite3 xdg-utils
+  dpkg-dev lintian
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -100,6 +100,15 @@ QWidget* topWindow()
     return only;
 }
 
+// Where a key goes: the focused widget; when no window is active (a message box just closed
+// and the platform activated nothing), the focus widget of the window in front.
+QWidget* keyTarget()
+{
+    if (QWidget* w = QApplication::focusWidget()) return w;
+    QWidget* top = topWindow();
+    return top && top->focusWidget() ? top->focusWidget() : top;
+}
+
 QString titleOf(QWidget* w) { return w ? w->windowTitle() : QString(); }
 
 QRect inWindow(QWidget* w)
@@ -341,10 +350,11 @@ void User::type(const QString& text)
     // opens its editor, and the rest go into that editor.
     act(QStringLiteral("typed \"%1\"").arg(text), [text] {
         for (const QChar c : text) {
-            QWidget* w = QApplication::focusWidget();
-            if (!w) w = topWindow();
+            QWidget* w = keyTarget();
             if (!w) return;
-            QTest::keyClicks(w, QString(c));
+            // Chinese text arrives as a keyboard input method delivers it: key events carrying the text.
+            if (c.unicode() < 0x80) QTest::keyClicks(w, QString(c));
+            else QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     });
 }
@@ -352,8 +362,7 @@ void User::type(const QString& text)
 void User::key(Qt::Key k, Qt::KeyboardModifiers mods)
 {
     act(QStringLiteral("pressed %1").arg(QKeySequence(k | mods).toString()), [k, mods] {
-        QWidget* w = QApplication::focusWidget();
-        if (!w) w = topWindow();
+        QWidget* w = keyTarget();
         if (w) QTest::keyClick(w, k, mods);
     });
 }

@@ -1,5 +1,7 @@
 #include "database/Database.h"
 
+#include "database/DemoClock.h"
+
 #include <QElapsedTimer>
 #include <cstdio>
 
@@ -270,5 +272,20 @@ void Database::rollback()
     handle().rollback();
 }
 
-QString Database::serverNow() { return scalar("SELECT " + m_dialect.nowExpr()).toString(); }
-QString Database::serverToday() { return scalar("SELECT " + m_dialect.todayExpr()).toString(); }
+namespace {
+QDate g_demoDay;
+} // namespace
+
+void DemoClock::setDay(const QDate& day) { g_demoDay = day; }
+QDate DemoClock::day() { return g_demoDay; }
+
+QString Database::serverNow()
+{
+    const QString now = scalar("SELECT " + m_dialect.nowExpr()).toString();
+    return g_demoDay.isValid() ? g_demoDay.toString(Qt::ISODate) + now.mid(10) : now;
+}
+
+QString Database::serverToday()
+{
+    return g_demoDay.isValid() ? g_demoDay.toString(Qt::ISODate) : scalar("SELECT " + m_dialect.todayExpr()).toString();
+}

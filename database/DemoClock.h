@@ -2,8 +2,8 @@
 #include <QDate>
 
 // The demo shop writes its history as made on the bills' own days: while a day is set, the
-// server's clock (Database::serverToday, serverNow) reads that day at the server's time of
-// day. An invalid day: the server's own clock.
+// server's clock (Database::serverToday, serverNow) reads that day, in opening hours, a
+// little later at every reading. An invalid day: the server's own clock.
 namespace DemoClock {
 void setDay(const QDate& day);
 QDate day();

@@ -9,7 +9,7 @@
 #include <optional>
 
 // Paying the makers as a small shop does: about every three weeks the manager settles the
-// deliveries of a month ago with one of them by bank transfer, returns netted off, the odd
+// deliveries of a month ago with the two owed most by bank transfer, returns netted off, the odd
 // yuan sometimes knocked off; one bill is paid in part, a tyre order paid in advance and
 // partly offset. The last weeks' deliveries are still owed.
 namespace {
@@ -65,7 +65,7 @@ void fillPayments()
     const SettlementTexts& t = PaymentKinds::texts();
     const QDate today = QDate::fromString(DM->GetServerDate(), Qt::ISODate);
 
-    // A settlement every three weeks: the provider owed most for deliveries older than a month.
+    // A settlement every three weeks: the providers owed most for deliveries older than a month.
     const int days[] = {150, 130, 112, 95, 78, 62, 47, 33, 20, 9};
     int n = 0;
     for (int daysAgo : days) {
@@ -76,11 +76,13 @@ void fillPayments()
                            " WHERE FBillDate<=? AND FAllMoney-coalesce(FPayMoney,0)>0.005"
                            " GROUP BY FProviderID ORDER BY 2 DESC, FProviderID"),
             {until.toString(Qt::ISODate) + QStringLiteral(" 23:59:59")});
-        if (owed.isEmpty()) continue;
-        const QString provider = owed.first().value(0).toString();
-        const How how = n == 4 ? How::Half : n % 3 == 1 ? How::RoundDown : How::Whole;
-        const QString remark = how == How::Half ? QStringLiteral("先付一半，余款下月结") : QStringLiteral("月结货款");
-        if (pay(provider, account, day, openUntil(t, provider, until), how, remark)) ++n;
+        // The two owed most are paid on the day.
+        for (int p = 0; p < std::min<int>(2, owed.size()); ++p) {
+            const QString provider = owed.at(p).value(0).toString();
+            const How how = n == 4 ? How::Half : n % 3 == 1 ? How::RoundDown : How::Whole;
+            const QString remark = how == How::Half ? QStringLiteral("先付一半，余款下月结") : QStringLiteral("月结货款");
+            if (pay(provider, account, day.addDays(p), openUntil(t, provider, until), how, remark)) ++n;
+        }
     }
 
     // Tyres paid in advance for the season, part of it offset against the next delivery.

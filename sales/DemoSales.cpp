@@ -186,15 +186,17 @@ void fillSales()
         advance.cancel();
         return;
     }
+    // Against the largest bill it still owes.
     QList<QSqlRecord> rows;
-    double owedMoney = 0;
+    QSqlRecord largest;
     for (const QSqlRecord& r : Settlement::openBills(t, client)) {
         if (r.value("FBillID").toString() == advance.billID()) rows << r;
-        else if (r.value("FBillType").toString() != t.advanceType && r.value("FUnPayMoney").toDouble() > 0 && owedMoney == 0) {
-            rows << r;
-            owedMoney = r.value("FUnPayMoney").toDouble();
-        }
+        else if (r.value("FBillType").toString() != t.advanceType
+                 && r.value("FUnPayMoney").toDouble() > largest.value("FUnPayMoney").toDouble())
+            largest = r;
     }
+    if (!largest.isEmpty()) rows << largest;
+    const double owedMoney = largest.value("FUnPayMoney").toDouble();
     const double offsetMoney = std::min(800.0, std::floor(owedMoney / 200) * 100);
     if (rows.size() < 2 || offsetMoney <= 0) return;
     made.emplace(today.addDays(-4));

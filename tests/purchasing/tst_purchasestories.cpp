@@ -9,10 +9,24 @@
 #include "tests/support/UserDriver.h"
 
 #include <QTest>
+#include <QThread>
 #include <memory>
 
 namespace {
 QString money(double v) { return QString::number(v, 'f', 2); }
+
+// A second after the main window opens, the day's reminders come up ("事件提醒"); the
+// manager reads them and closes the window before starting work.
+void closeReminders(User& u)
+{
+    for (int i = 0; i < 40; ++i) {
+        if (u.activeWindow() == QStringLiteral("事件提醒")) {
+            u.closeWindow();
+            return;
+        }
+        QThread::msleep(50);
+    }
+}
 } // namespace
 
 class TestPurchaseStories : public QObject {
@@ -66,6 +80,7 @@ private slots:
     {
         const double price = m_lastPrice + 8;
         QARVO_STORY([&](User& u) {
+            closeReminders(u);
             u.menu({QStringLiteral("采购管理"), QStringLiteral("采购单")});
             u.waitForWindow(QStringLiteral("采购单"));
             u.click(QStringLiteral("增加"));

@@ -9,11 +9,25 @@
 #include "tests/support/UserDriver.h"
 
 #include <QTest>
+#include <QThread>
 #include <cmath>
 #include <memory>
 
 namespace {
 QString money(double v) { return QString::number(v, 'f', 2); }
+
+// A second after the main window opens, the day's reminders come up ("事件提醒"); the
+// manager reads them and closes the window before starting work.
+void closeReminders(User& u)
+{
+    for (int i = 0; i < 40; ++i) {
+        if (u.activeWindow() == QStringLiteral("事件提醒")) {
+            u.closeWindow();
+            return;
+        }
+        QThread::msleep(50);
+    }
+}
 } // namespace
 
 class TestSalesStories : public QObject {
@@ -80,6 +94,7 @@ private slots:
     void wholesaleByBarCode()
     {
         QARVO_STORY([&](User& u) {
+            closeReminders(u);
             u.menu({QStringLiteral("销售管理"), QStringLiteral("销售单")});
             u.waitForWindow(QStringLiteral("销售单"));
             u.click(QStringLiteral("增加"));

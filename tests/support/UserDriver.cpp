@@ -80,7 +80,14 @@ QWidget* topWindow()
 {
     if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible()) return m;
     if (QWidget* a = QApplication::activeWindow(); a && a->isVisible()) return a;
-    return nullptr;
+    // Offscreen, a closed dialog may leave no window active: then the one window shown is.
+    QWidget* only = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+        if (only) return nullptr;
+        only = w;
+    }
+    return only;
 }
 
 QString titleOf(QWidget* w) { return w ? w->windowTitle() : QString(); }
@@ -238,21 +245,34 @@ QString messageBoxText(QMessageBox* box)
     return {};
 }
 
+// Closes popups and modal windows one at a time. The close is queued, never waited for: a
+// window may ask before it closes ("单据未保存,是否退出?"), and that box is closed next.
 void closeEverything()
 {
     for (int i = 0; i < 100; ++i) {
-        bool any = false;
-        gui([&] {
-            if (QWidget* p = QApplication::activePopupWidget()) {
-                p->close();
-                any = true;
-            } else if (QWidget* m = QApplication::activeModalWidget()) {
-                m->close();
-                any = true;
-            }
-        });
+        const bool any = read<bool>([] { return QApplication::activePopupWidget() || QApplication::activeModalWidget(); });
         if (!any) return;
-        QThread::msleep(10);
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                if (QWidget* p = QApplication::activePopupWidget()) {
+                    p->close();
+                } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    // A box asked on the way out ("单据未保存,是否退出?") is answered so that it leaves.
+                    for (QAbstractButton* b : box->buttons()) {
+                        const QMessageBox::ButtonRole role = box->buttonRole(b);
+                        if (role == QMessageBox::YesRole || role == QMessageBox::AcceptRole) {
+                            b->click();
+                            return;
+                        }
+                    }
+                    box->close();
+                } else if (QWidget* m = QApplication::activeModalWidget()) {
+                    m->close();
+                }
+            },
+            Qt::QueuedConnection);
+        QThread::msleep(50);
     }
 }
 
@@ -298,9 +318,13 @@ void User::act(const QString& step, const std::function<void()>& f)
 void User::type(const QString& text)
 {
     act(QStringLiteral("typed \"%1\"").arg(text), [text] {
-        QWidget* w = QApplication::focusWidget();
-        if (!w) w = topWindow();
-        if (w) QTest::keyClicks(w, text);
+        // Key by key into whatever has the focus then: the first key into a closed grid cell
+        // opens its editor, and the rest go there.
+        for (const QChar c : text) {
+            QWidget* w = QApplication::focusWidget();
+            if (!w) w = topWindow();
+            if (w) QTest::keyClicks(w, QString(c));
+        }
     });
 }
 
@@ -445,6 +469,13 @@ void User::fill(const QString& label, const QString& text)
 }
 
 namespace {
+// The model column a drop-down's list shows.
+int shownColumn(QAbstractItemView* view)
+{
+    auto* list = qobject_cast<QListView*>(view);
+    return list ? list->modelColumn() : 0;
+}
+
 // Clicks `item` in the open list of a combo box (opened by a click on its arrow).
 QString pickFromCombo(QComboBox* c, const QString& item)
 {
@@ -478,7 +509,7 @@ void User::choose(const QString& label, const QString& item)
         auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
         if (!view) return;
         for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
-            const QModelIndex i = view->model()->index(r, view->modelColumn(), view->rootIndex());
+            const QModelIndex i = view->model()->index(r, shownColumn(view), view->rootIndex());
             if (i.data().toString() == item) {
                 view->scrollTo(i);
                 clickAt(view->viewport(), view->visualRect(i).center());
@@ -645,7 +676,7 @@ void User::chooseInCell(const QString& column, int line, const QString& item, co
         auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
         if (!view) return;
         for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
-            const QModelIndex i = view->model()->index(r, view->modelColumn(), view->rootIndex());
+            const QModelIndex i = view->model()->index(r, shownColumn(view), view->rootIndex());
             if (i.data().toString() == item) {
                 view->scrollTo(i);
                 clickAt(view->viewport(), view->visualRect(i).center());

@@ -1,6 +1,9 @@
 #include "database/Database.h"
 
+#include "database/DemoClock.h"
+
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include <QAtomicInt>
@@ -9,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QTime>
 #include <QUuid>
 
 ConnectionSettings ConnectionSettings::sqlite(const QString& file)
@@ -279,5 +283,28 @@ void Database::rollback()
     handle().rollback();
 }
 
-QString Database::serverNow() { return scalar("SELECT " + m_dialect.nowExpr()).toString(); }
-QString Database::serverToday() { return scalar("SELECT " + m_dialect.todayExpr()).toString(); }
+namespace {
+QDate g_demoDay;
+int g_demoTicks = 0; // readings of the clock on the demo day
+} // namespace
+
+void DemoClock::setDay(const QDate& day)
+{
+    if (day != g_demoDay) g_demoTicks = 0;
+    g_demoDay = day;
+}
+
+QDate DemoClock::day() { return g_demoDay; }
+
+QString Database::serverNow()
+{
+    if (!g_demoDay.isValid()) return scalar("SELECT " + m_dialect.nowExpr()).toString();
+    // Opening hours: from 9:00, a few minutes on with every reading, never past 19:59.
+    const int seconds = std::min(9 * 3600 + 137 * g_demoTicks++, 20 * 3600 - 1);
+    return g_demoDay.toString(Qt::ISODate) + QTime(0, 0).addSecs(seconds).toString(QStringLiteral(" hh:mm:ss"));
+}
+
+QString Database::serverToday()
+{
+    return g_demoDay.isValid() ? g_demoDay.toString(Qt::ISODate) : scalar("SELECT " + m_dialect.todayExpr()).toString();
+}

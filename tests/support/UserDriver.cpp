@@ -517,6 +517,13 @@ void User::fill(const QString& label, const QString& text)
 }
 
 namespace {
+// The model column a drop-down's list shows.
+int shownColumn(QAbstractItemView* view)
+{
+    auto* list = qobject_cast<QListView*>(view);
+    return list ? list->modelColumn() : 0;
+}
+
 // Clicks `item` in the open list of a combo box (opened by a click on its arrow).
 QString pickFromCombo(QComboBox* c, const QString& item)
 {

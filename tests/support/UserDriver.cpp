@@ -475,7 +475,7 @@ void User::choose(const QString& label, const QString& item)
     waitUntil(QStringLiteral("the list of %1 to open").arg(label), [] { return QApplication::activePopupWidget() != nullptr; }, 3000);
     act(QStringLiteral("chose %1").arg(item), [item] {
         QWidget* popup = QApplication::activePopupWidget();
-        auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
+        auto* view = popup ? popup->findChild<QListView*>() : nullptr;
         if (!view) return;
         for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
             const QModelIndex i = view->model()->index(r, view->modelColumn(), view->rootIndex());
@@ -642,7 +642,7 @@ void User::chooseInCell(const QString& column, int line, const QString& item, co
     waitUntil(QStringLiteral("the drop-down of %1 to open").arg(what), [] { return QApplication::activePopupWidget() != nullptr; }, 3000);
     act(QStringLiteral("chose %1").arg(item), [item] {
         QWidget* popup = QApplication::activePopupWidget();
-        auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
+        auto* view = popup ? popup->findChild<QListView*>() : nullptr;
         if (!view) return;
         for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
             const QModelIndex i = view->model()->index(r, view->modelColumn(), view->rootIndex());

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QPrinterInfo>
+#include <QThread>
 #include <QTest>
 
 #include <cmath>
@@ -121,15 +122,22 @@ class TestCounterStories : public QObject {
         u.enter();
     }
 
-    // The desk and the sale window share their title: told apart by what they are.
+    // The desk and the sale window share their title: told apart by what they show.
     static void atDesk(User& u)
     {
-        u.waitUntil("the desk to be the active window",
-                    [] { return !QApplication::activeModalWidget() && qobject_cast<TfrmPosMain*>(QApplication::activeWindow()); });
+        for (int i = 0; i < 200; ++i) {
+            if (!u.messageOpen() && u.activeWindow() == QStringLiteral("前台销售") && u.isShown("添加消费(F9)")) return;
+            QThread::msleep(25);
+        }
+        u.fail("waited for the desk: it is not the active window");
     }
     static void inSale(User& u)
     {
-        u.waitUntil("the sale window to open", [] { return qobject_cast<TfrmPosSellMain*>(QApplication::activeModalWidget()); });
+        for (int i = 0; i < 200; ++i) {
+            if (!u.messageOpen() && u.activeWindow() == QStringLiteral("前台销售") && u.isShown("金额合计")) return;
+            QThread::msleep(25);
+        }
+        u.fail("waited for the sale window: it did not open");
     }
 
     static void payCashOnly(User& u)

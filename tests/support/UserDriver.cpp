@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -80,7 +81,19 @@ QWidget* topWindow()
 {
     if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible()) return m;
     if (QWidget* a = QApplication::activeWindow(); a && a->isVisible()) return a;
-    return nullptr;
+    // A closed modal window leaves no active window on the offscreen platform; a window
+    // manager would give the activation back to the window left on screen.
+    QWidget* left = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
+            if (left) return nullptr; // more than one: nothing to guess
+            left = w;
+        }
+    if (left) {
+        QApplication::setActiveWindow(left);
+        if (QWidget* f = left->focusWidget()) f->setFocus();
+    }
+    return left;
 }
 
 QString titleOf(QWidget* w) { return w ? w->windowTitle() : QString(); }
@@ -300,7 +313,34 @@ void User::type(const QString& text)
     act(QStringLiteral("typed \"%1\"").arg(text), [text] {
         QWidget* w = QApplication::focusWidget();
         if (!w) w = topWindow();
-        if (w) QTest::keyClicks(w, text);
+        if (!w) return;
+        // Keys for what a keyboard has; Chinese (and "·") arrive committed by the input method.
+        QString run;
+        bool latin = true;
+        auto flush = [&] {
+            if (run.isEmpty()) return;
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+            if (latin) {
+                // Key by key into whatever has the focus now: the first key into a grid cell
+                // opens its editor, the next ones go into that editor.
+                for (const QChar c : run) {
+                    QWidget* now = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+                    QTest::keyClick(now, c.toLatin1());
+                }
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(run);
+                QApplication::sendEvent(target, &commit);
+            }
+            run.clear();
+        };
+        for (const QChar c : text) {
+            const bool isLatin = c.unicode() < 0x80;
+            if (isLatin != latin) flush();
+            latin = isLatin;
+            run += c;
+        }
+        flush();
     });
 }
 

@@ -314,10 +314,10 @@ private slots:
             u.waitForWindow("选择商品");
             u.fill("商品信息(F6)", b.barCode);
             u.enter();
-            u.check(u.lineCount("商品编号") == 1, "the bar code lists one goods item");
-            u.clickCell("商品名称", 1);
+            u.check(u.lineCount("商品编号") == 1 && u.cell("商品条码", 1) == b.barCode, "the bar code lists its goods alone");
+            u.clickCell("中文品名", 1);
             pickerStock = u.valueBeside("当前库存");
-            u.doubleClickCell("商品名称", 1);
+            u.doubleClickCell("中文品名", 1);
             u.check(u.canClick("关闭"), "the picker's 关闭 is greyed for the cashier");
             u.click("关闭");
             inSale(u);
@@ -349,6 +349,7 @@ private slots:
             u.key(Qt::Key_F9);
             inSale(u);
             u.choose("出货仓库", other.name);
+            u.check(u.valueBeside("出货仓库") == other.name, "the header's warehouse shows " + u.valueBeside("出货仓库"));
             u.typeIntoCell("商品编号", 1, g.code);
             u.check(u.cell("出货仓库", 1) == other.name, "the line leaves from " + u.cell("出货仓库", 1));
             u.click("取消");
@@ -411,10 +412,13 @@ private slots:
             u.expectMessage("信息保存成功!");
             atDesk(u);
 
+            findByCard(u, m.code);
             u.key(Qt::Key_F10);
             u.waitForWindow("计次消费");
             const int again = u.findLine("商品编号", s.code);
             u.check(u.cell("剩余次数", again) == "9", "9 uses are left: " + u.cell("剩余次数", again));
+            for (int l = 1; l <= u.lineCount("商品编号"); ++l)
+                if (l != again) u.clickCell("选择", l);
             u.editCell("使用次数", again, "12");
             u.click("保存");
             u.expectMessage("使用次数不能大于剩余次数!");

@@ -255,17 +255,22 @@ void closeEverything()
 {
     for (int i = 0; i < 100; ++i) {
         bool any = false;
-        gui([&] {
+        gui([&] { any = QApplication::activePopupWidget() || QApplication::activeModalWidget(); });
+        if (!any) return;
+        // Queued: a window that asks before it closes ("是否取消?") asks in its own loop, and the
+        // question is answered by the next round (its first button, the one that lets it close).
+        QMetaObject::invokeMethod(qApp, [] {
             if (QWidget* p = QApplication::activePopupWidget()) {
                 p->close();
-                any = true;
+            } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                const QList<QAbstractButton*> buttons = box->buttons();
+                if (!buttons.isEmpty()) buttons.first()->click();
+                else box->close();
             } else if (QWidget* m = QApplication::activeModalWidget()) {
                 m->close();
-                any = true;
             }
-        });
-        if (!any) return;
-        QThread::msleep(10);
+        }, Qt::QueuedConnection);
+        QThread::msleep(30);
     }
 }
 
@@ -513,6 +518,8 @@ void User::choose(const QString& label, const QString& item)
         clickAt(c, QPoint(c->width() - 8, c->height() / 2));
     });
     waitUntil(QStringLiteral("the list of %1 to open").arg(label), [] { return QApplication::activePopupWidget() != nullptr; }, 3000);
+    // A drop-down ignores a release that follows its opening within a double-click interval.
+    QThread::msleep(QApplication::doubleClickInterval() + 60);
     act(QStringLiteral("chose %1").arg(item), [item] {
         QWidget* popup = QApplication::activePopupWidget();
         auto* view = popup ? popup->findChild<QListView*>() : nullptr;
@@ -680,6 +687,8 @@ void User::chooseInCell(const QString& column, int line, const QString& item, co
         if (c) clickAt(c, QPoint(c->width() - 8, c->height() / 2));
     });
     waitUntil(QStringLiteral("the drop-down of %1 to open").arg(what), [] { return QApplication::activePopupWidget() != nullptr; }, 3000);
+    // A drop-down ignores a release that follows its opening within a double-click interval.
+    QThread::msleep(QApplication::doubleClickInterval() + 60);
     act(QStringLiteral("chose %1").arg(item), [item] {
         QWidget* popup = QApplication::activePopupWidget();
         auto* view = popup ? popup->findChild<QListView*>() : nullptr;

@@ -85,6 +85,14 @@ void PosKinds::updateTotals(BillSession& bill)
     bill.setHeader(QStringLiteral("FAllMark"), points(t, bill.header(QStringLiteral("FMoneyMark")).toInt()));
 }
 
+bool PosKinds::isBarCodeOnly(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return false;
+    if (DM->QueryValue(QStringLiteral("select count(*) from Bs_GoodsInfo where FGoodsCode=?"), {t}).toInt() > 0) return false;
+    return DM->QueryValue(QStringLiteral("select count(*) from Bs_GoodsInfo where FBarCode=?"), {t}).toInt() == 1;
+}
+
 double PosKinds::spendable(const QString& clientID)
 {
     const QList<QSqlRecord> rows = DM->OpenSQL(

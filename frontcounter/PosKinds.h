@@ -18,6 +18,8 @@ void updateTotals(BillSession& bill);
 double total(const BillSession& bill);
 // Points of a total at `moneyMark` yuan per point; 0 without a rate.
 int points(double total, int moneyMark);
+// True when `typed` is no goods code but the bar code of goods the counter sells.
+bool isBarCodeOnly(const QString& typed);
 // The card balance the member may spend now: 0 for a disabled card.
 double spendable(const QString& clientID);
 } // namespace PosKinds

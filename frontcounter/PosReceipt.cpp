@@ -1,8 +1,13 @@
 #include "frontcounter/PosReceipt.h"
 
+#include "core/DataModule.h"
 #include "frameworks/CounterReceipt.h"
 #include "printing/DefaultTemplates.h"
 #include "printing/ReceiptSettings.h"
+
+namespace {
+QVariant shownIf(double money) { return money > 0.005 ? QVariant(money) : QVariant(); }
+} // namespace
 
 ReportData PosReceipt::data(const QString& billID)
 {
@@ -15,6 +20,22 @@ ReportData PosReceipt::data(const QString& billID)
     d.setTitleFromSql(QStringLiteral("select M.FBillCode 单号, C.FClientCode 会员卡号, C.FClientName 车主姓名"
                                      " from S_PosMain M left join Bs_ClientInfo C on M.FClientID=C.FClientID where M.FBillID=?"),
                       {billID});
+    // What was paid by card and in cash, the change, and what the card holds after the sale.
+    const QList<QSqlRecord> paid = DM->OpenSQL(
+        QStringLiteral("select M.FCardMoney, M.FCashMoney, M.FZeroMoney, M.FClientID, C.FCardMoney FBalance from S_PosMain M"
+                       " left join Bs_ClientInfo C on M.FClientID=C.FClientID where M.FBillID=?"),
+        {billID});
+    if (!paid.isEmpty()) {
+        const QSqlRecord& p = paid.first();
+        const double card = p.value(QStringLiteral("FCardMoney")).toDouble();
+        const double cash = p.value(QStringLiteral("FCashMoney")).toDouble();
+        const bool member = p.value(QStringLiteral("FClientID")).toString() != QLatin1String("0");
+        d.addDataset(CounterReceipt::payLines(
+            {{QStringLiteral("储值卡支付"), shownIf(card)},
+             {QStringLiteral("现金实收"), shownIf(cash)},
+             {QStringLiteral("找零"), cash > 0.005 ? QVariant(p.value(QStringLiteral("FZeroMoney")).toDouble()) : QVariant()},
+             {QStringLiteral("卡内余额"), member ? QVariant(p.value(QStringLiteral("FBalance")).toDouble()) : QVariant()}}));
+    }
     return d;
 }
 

@@ -12,6 +12,7 @@
 #include "frameworks/CounterReceipt.h"
 #include "frontcounter/PosReceipt.h"
 #include "frontcounter/TfrmPosSellMain.h"
+#include "frontcounter/TfrmPosSet.h"
 #include "masterdata/selection/TSelectDialog.h"
 #include "members/CountCardKinds.h"
 #include "members/MemberInfoBox.h"
@@ -96,6 +97,13 @@ TfrmPosMain::TfrmPosMain(QWidget* parent) : QMainWindow(parent)
             if (!m_clientID.isEmpty()) loadMember(m_clientID);
         }));
     }
+    // This workstation's receipts: printed, previewed or not at all.
+    QAction* settings = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("前台设置"));
+    settings->setToolTip(QStringLiteral("前台设置"));
+    connect(settings, &QAction::triggered, this, ActionGuard::slot([this] {
+        TfrmPosSet set(this);
+        if (set.exec() == QDialog::Accepted) cbReceipt->setCurrentIndex(int(CounterReceipt::mode()));
+    }));
     QAction* exit = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QString());
     exit->setToolTip(QStringLiteral("退出"));
     connect(exit, &QAction::triggered, this, [this] {
@@ -196,7 +204,7 @@ TfrmPosMain::TfrmPosMain(QWidget* parent) : QMainWindow(parent)
 
     cbReceipt = new QComboBox(this);
     cbReceipt->setObjectName(QStringLiteral("cbReceipt"));
-    cbReceipt->addItems({QStringLiteral("销售后打印小票"), QStringLiteral("销售后预览小票"), QStringLiteral("不打印小票")});
+    cbReceipt->addItems(CounterReceipt::modeCaptions());
     cbReceipt->setCurrentIndex(int(CounterReceipt::mode()));
     connect(cbReceipt, &QComboBox::currentIndexChanged, this, [](int i) { CounterReceipt::setMode(CounterReceipt::Mode(i)); });
     statusBar()->addPermanentWidget(cbReceipt);
@@ -244,13 +252,18 @@ void TfrmPosMain::focusCard()
 
 bool TfrmPosMain::findMember(const QString& cardNumber)
 {
-    const QString id = DM->QueryValue(QStringLiteral("select FClientID from Bs_ClientInfo where FClientCode=?"), {cardNumber.trimmed()});
-    if (id.isEmpty()) {
+    const QStringList found = Members::findAtCounter(cardNumber);
+    if (found.size() > 1) {
+        // One plate or name for several members: the cashier picks the one at the desk.
+        search(cardNumber.trimmed());
+        return !m_clientID.isEmpty();
+    }
+    if (found.isEmpty()) {
         focusCard();
         Prompt::hint(QStringLiteral("会员不存在，请重新查询！"));
         return false;
     }
-    loadMember(id);
+    loadMember(found.first());
     TxtClientCode->clear();
     return true;
 }

@@ -64,6 +64,15 @@ TfrmPosSellMain::TfrmPosSellMain(QWidget* owner) : QDialog(owner)
                    GridColumn("FAllMoney", "金额", 80).right().fmt("#,0.00").colour(Qt::red).sumFooter(),
                    GridColumn("FRemark", "备注", 120).editable()};
     def.frozenColumns = 0;
+    // A scanner types the bar code into the code cell and presses Enter: a text that is no
+    // goods code but a bar code brings its goods.
+    def.onEnter = [this](LineGrid& grid, int row, const QString& field) {
+        if (field.compare(QStringLiteral("FGoodsCode"), Qt::CaseInsensitive) != 0 || !m_bill->isEditing() || row < 0) return false;
+        const QString typed = grid.lines().value(row, QStringLiteral("FGoodsCode")).toString().trimmed();
+        if (typed.isEmpty() || !PosKinds::isBarCodeOnly(typed)) return false;
+        if (m_bill->enterCode(0, row, QStringLiteral("FBarCode"), typed)) grid.setCurrentSourceRow(grid.lines().lineCount() - 1);
+        return true;
+    };
     DBGridEh1 = new LineGrid(*m_bill, 0, def, goods);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     auto* del = new QAction(QStringLiteral("删除"), this);
@@ -161,7 +170,20 @@ TfrmPosSellMain::TfrmPosSellMain(QWidget* owner) : QDialog(owner)
         showTotals();
     });
     connect(TxtDiscount, &QLineEdit::editingFinished, this, [this] { discountLeft(); });
+    // Goods added after the header's warehouse is changed leave from it.
+    connect(TxtStockName, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_bill->isEditing()) m_bill->setHeader(QStringLiteral("FStockID"), TxtStockName->currentData());
+    });
     connect(btnSaveExit, &QPushButton::clicked, this, ActionGuard::slot([this] { save(); }));
+    // Ctrl+S saves from the grid: the cashier's hands stay on the keyboard.
+    btnSaveExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    btnSaveExit->setToolTip(QStringLiteral("Ctrl+S"));
+    // F7: the goods selector on the current line, as in the bill windows.
+    auto* pick = new QAction(this);
+    pick->setShortcut(Qt::Key_F7);
+    pick->setShortcutContext(Qt::WindowShortcut);
+    connect(pick, &QAction::triggered, this, ActionGuard::slot([this] { DBGridEh1->pickGoods(); }));
+    addAction(pick);
     connect(btnExit, &QPushButton::clicked, this, [this] { reject(); });
 }
 
@@ -258,6 +280,8 @@ bool TfrmPosSellMain::save()
     DBGridEh1->commitOpenEditor();
     headerToSession();
     if (!m_bill->save()) {
+        // Another counter may have spent the card meanwhile: show the balance as it is now.
+        member->load(m_bill->header(QStringLiteral("FClientID")).toString());
         DBGridEh1->setFocus();
         return false;
     }

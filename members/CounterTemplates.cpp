@@ -1,5 +1,7 @@
 #include "members/CounterTemplates.h"
 
+#include "core/DataModule.h"
+#include "frameworks/CounterReceipt.h"
 #include "printing/DefaultTemplates.h"
 
 const QString CounterTemplates::kTopUpReceipt = QStringLiteral("充值小票");
@@ -24,6 +26,15 @@ ReportData CounterTemplates::topUp(const QString& billID)
                                      " from S_ClientMoney M left join Bs_ClientInfo C"
                                      " on M.FClientID=C.FClientID where M.FBillID=?"),
                       {billID});
+    // The cash taken, the change and the card's new balance.
+    const QList<QSqlRecord> paid = DM->OpenSQL(QStringLiteral("select M.FCashMoney, M.FZeroMoney, C.FCardMoney from S_ClientMoney M"
+                                                              " left join Bs_ClientInfo C on M.FClientID=C.FClientID"
+                                                              " where M.FBillID=?"),
+                                               {billID});
+    if (!paid.isEmpty())
+        d.addDataset(CounterReceipt::payLines({{QStringLiteral("实收"), paid.first().value(0).toDouble()},
+                                               {QStringLiteral("找零"), paid.first().value(1).toDouble()},
+                                               {QStringLiteral("卡内余额"), paid.first().value(2).toDouble()}}));
     return d;
 }
 
@@ -39,5 +50,10 @@ ReportData CounterTemplates::countCardSale(const QString& billID)
     d.setTitleFromSql(QStringLiteral("select M.FBillCode 单号, C.FClientCode 会员卡号, C.FClientName 会员姓名"
                                      " from S_TimeMain M left join Bs_ClientInfo C on M.FClientID=C.FClientID where M.FBillID=?"),
                       {billID});
+    const QList<QSqlRecord> paid =
+        DM->OpenSQL(QStringLiteral("select FPayMoney, FZeroMoney from S_TimeMain where FBillID=?"), {billID});
+    if (!paid.isEmpty() && paid.first().value(0).toDouble() > 0.005)
+        d.addDataset(CounterReceipt::payLines({{QStringLiteral("实收"), paid.first().value(0).toDouble()},
+                                               {QStringLiteral("找零"), paid.first().value(1).toDouble()}}));
     return d;
 }

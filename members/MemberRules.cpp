@@ -163,4 +163,31 @@ QStringList listColumns()
     return out;
 }
 
+QString plateKey(const QString& plate)
+{
+    QString k = plate;
+    for (const QChar c : {QChar(0x00B7), QChar(0x30FB), QChar(0x2022), QChar('.'), QChar(' '), QChar(0x3000), QChar('-')}) k.remove(c);
+    return k.toUpper();
+}
+
+QStringList findAtCounter(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return {};
+    auto ids = [](const QString& sql, const Params& params) {
+        QStringList out;
+        for (const QSqlRecord& r : DM->OpenSQL(sql, params)) out << r.value(0).toString();
+        return out;
+    };
+    QStringList found = ids(QStringLiteral("select FClientID from Bs_ClientInfo where FClientCode=?"), {t});
+    if (!found.isEmpty()) return found;
+    const QString plate = plateKey(t);
+    if (!plate.isEmpty())
+        found = ids(QStringLiteral("select FClientID from Bs_ClientInfo where upper(replace(replace(replace(replace("
+                                   "coalesce(FCarNum,''),?,''),' ',''),'-',''),'.',''))=? order by FClientCode"),
+                    {QString(QChar(0x00B7)), plate});
+    if (!found.isEmpty()) return found;
+    return ids(QStringLiteral("select FClientID from Bs_ClientInfo where FClientName=? order by FClientCode"), {t});
+}
+
 } // namespace Members

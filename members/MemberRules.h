@@ -71,6 +71,14 @@ bool verifyPassword(const QString& clientID, const QString& typed);
 // Stores the hash of `password`; an empty text removes the password.
 void writePassword(const QString& clientID, const QString& password);
 
+// --- finding a member at the counter ----------------------------------------------------------
+// What a plate is compared as: without the dot, blanks and dashes, letters in capitals
+// ("粤b 14653" and "粤B·14653" are the same car).
+QString plateKey(const QString& plate);
+// The members the card box's text names: the card number exactly; else the plate, typed with
+// or without its dot; else the member's name exactly. Empty when none.
+QStringList findAtCounter(const QString& typed);
+
 // --- the member list's rules ---------------------------------------------------------------
 bool isDisabled(const QString& clientID);
 // The walk-in member cannot be deleted.

@@ -12,6 +12,7 @@
 #include "members/CounterTemplates.h"
 #include "members/MemberInfoBox.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
@@ -78,6 +79,15 @@ TfrmClientTime::TfrmClientTime(QWidget* owner) : QDialog(owner)
         m_bill->deleteLine(DBGridEh1->currentSourceRow());
     }));
     connect(btnSaveExit, &QPushButton::clicked, this, ActionGuard::slot([this] { save(); }));
+    // Ctrl+S saves from the grid: the cashier's hands stay on the keyboard.
+    btnSaveExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    btnSaveExit->setToolTip(QStringLiteral("Ctrl+S"));
+    // F7: the goods selector on the current line, as in the bill windows.
+    auto* pick = new QAction(this);
+    pick->setShortcut(Qt::Key_F7);
+    pick->setShortcutContext(Qt::WindowShortcut);
+    connect(pick, &QAction::triggered, this, ActionGuard::slot([this] { DBGridEh1->pickGoods(); }));
+    addAction(pick);
     connect(btnExit, &QPushButton::clicked, this, [this] { reject(); });
 }
 

@@ -22,6 +22,10 @@ TfrmSellTime::TfrmSellTime(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("frmSellTime"));
     setWindowTitle(QStringLiteral("计次消费"));
     m_bill = new BillSession(CountCardKinds::use(), this);
+    // The use lines keep no goods code of their own: it is looked up like the name.
+    QList<BillLineSet::DisplayField> shown = BillLineSet::goodsDisplayFields();
+    shown.prepend({QStringLiteral("FGoodsCode"), QStringLiteral("qryGoodsInfo"), QStringLiteral("FGoodsID"), QStringLiteral("FGoodsCode")});
+    m_bill->lines().setDisplayFields(shown);
     member = new MemberInfoBox(MemberInfoBox::saleFields(), 3, this);
 
     auto* pages = new QTabWidget(this);
@@ -64,9 +68,10 @@ TfrmSellTime::TfrmSellTime(QWidget* owner) : QDialog(owner)
     main->addWidget(pages, 1);
     resize(800, 480);
 
-    // A click on a "选择" cell flips that line.
+    // A click on a "选择" cell flips that line, wherever the column was moved.
     connect(DBGridEh1->view(), &QTableView::clicked, this, [this](const QModelIndex& index) {
-        if (!m_bill->isEditing() || index.column() != 0) return;
+        if (!m_bill->isEditing() || index.column() < 0 || index.column() >= DBGridEh1->columnCount()) return;
+        if (DBGridEh1->columns().at(index.column()).field != QLatin1String("FSelect")) return;
         const int row = DBGridEh1->currentSourceRow();
         if (row < 0) return;
         BillLineSet& l = m_bill->lines();
@@ -76,6 +81,9 @@ TfrmSellTime::TfrmSellTime(QWidget* owner) : QDialog(owner)
         if (m_bill->isEditing()) CountCardKinds::invertSelection(*m_bill);
     });
     connect(btnSaveExit, &QPushButton::clicked, this, ActionGuard::slot([this] { save(); }));
+    // Ctrl+S saves from the grid: the cashier's hands stay on the keyboard.
+    btnSaveExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    btnSaveExit->setToolTip(QStringLiteral("Ctrl+S"));
     connect(btnExit, &QPushButton::clicked, this, [this] { reject(); });
 }
 

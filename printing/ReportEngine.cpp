@@ -385,6 +385,8 @@ private:
 
     bool runSection(const Section& sec)
     {
+        // A band over a dataset this print run does not carry prints nothing (not the master's rows again).
+        if (!sec.master->dataset.isEmpty() && !m_d.dataset(sec.master->dataset)) return true;
         const ReportDataset* ds = datasetOf(sec.master);
         const QList<int> rows = allRows(ds);
         EvalContext ctx = baseContext();

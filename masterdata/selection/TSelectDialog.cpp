@@ -111,6 +111,8 @@ TSelectDialog::~TSelectDialog() = default;
 
 SearchFilter TSelectDialog::callerConditions() const { return {}; }
 
+SearchFilter TSelectDialog::baseFilter() const { return SearchFilter::raw(m_def.baseSql); }
+
 QString TSelectDialog::baseText() const { return m_base->sql; }
 
 void TSelectDialog::showEvent(QShowEvent* e)
@@ -119,7 +121,9 @@ void TSelectDialog::showEvent(QShowEvent* e)
     if (m_shown) return;
     m_shown = true;
     if (!m_def.rightsModule.isEmpty()) ApplyToolbarRights(toolbarActions(), DM->CurRoleID, m_def.rightsModule);
-    SearchFilter base = SearchFilter::raw(m_def.baseSql);
+    // The master list's rights narrow its maintenance; whoever may pick may close.
+    act_Close->setEnabled(true);
+    SearchFilter base = baseFilter();
     base += callerConditions();
     *m_base = base;
     openList();

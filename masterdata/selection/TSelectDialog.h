@@ -59,6 +59,8 @@ protected:
     void done(int r) override;
     // Narrows the base text for the caller (goods offered, warehouse).
     virtual SearchFilter callerConditions() const;
+    // The main query before any condition; the definition's base text by default.
+    virtual SearchFilter baseFilter() const;
     // Loads the list on show; the search with the current text by default.
     virtual void openList() { btnQueryClick(); }
     virtual void choose(int sourceRow) = 0;

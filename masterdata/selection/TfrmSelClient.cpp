@@ -19,11 +19,13 @@ const SelectDialogDef& TfrmSelClient::definition()
         d.windowKey = QStringLiteral("frmSelClient");
         d.size = {860, 520};
         d.listLabel = QStringLiteral("会员信息");
-        d.queryHint = QStringLiteral("输入会员卡号或姓名");
+        d.queryHint = QStringLiteral("输入会员卡号、姓名、车牌号码或电话");
         d.baseSql = QStringLiteral("Select * From Bs_ClientInfo Where 1=1");
         d.orderBy = QStringLiteral(" Order By FClientCode,FClientID");
         d.pageRows = 200;
-        d.searchColumns = {QStringLiteral("FClientCode"), QStringLiteral("FClientName")};
+        // A plate is found typed with or without its dot.
+        d.searchColumns = {QStringLiteral("FClientCode"), QStringLiteral("FClientName"), QStringLiteral("FCarNum"),
+                           QStringLiteral("replace(FCarNum,'·','')"), QStringLiteral("FMobile"), QStringLiteral("FPhone")};
         d.enableColumn = QStringLiteral("FEnable");
         d.disabledCaption = QStringLiteral("显示禁用会员");
         d.tree = SelectDialogDef::Tree::ClientKind;
@@ -32,6 +34,7 @@ const SelectDialogDef& TfrmSelClient::definition()
         d.queryIsDefault = true;
         d.columns = {GridColumn("FClientCode", "会员卡号", 90),
                      GridColumn("FClientName", "会员姓名", 80),
+                     GridColumn("FCarNum", "车牌号码", 90),
                      GridColumn("FWork", "单位职业", 80),
                      GridColumn("FPhone", "固定电话", 90),
                      GridColumn("FMobile", "移动电话", 90),

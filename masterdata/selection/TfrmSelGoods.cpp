@@ -1,5 +1,6 @@
 #include "masterdata/selection/TfrmSelGoods.h"
 
+#include "core/BillSession.h"
 #include "core/DataModule.h"
 #include "core/GoodsPick.h"
 #include "core/SearchFilter.h"
@@ -32,13 +33,13 @@ const SelectDialogDef& TfrmSelGoods::definition()
         d.windowKey = QStringLiteral("frmSelGoods");
         d.size = {860, 520};
         d.listLabel = QStringLiteral("商品信息");
-        d.queryHint = QStringLiteral("输入商品编号或名称");
+        d.queryHint = QStringLiteral("输入商品编号、名称或条形码");
         // The stock total per listed row only: the list is read a page at a time.
         d.baseSql = QStringLiteral("Select A.*,(select sum(S.FAmount) from C_StockMain S where S.FGoodsID=A.FGoodsID) FStockAmount\n"
                                    "From Bs_GoodsInfo A Where 1=1");
         d.pageRows = 200;
         d.orderBy = QStringLiteral(" Order By A.FGoodsCode");
-        d.searchColumns = {QStringLiteral("A.FGoodsCode"), QStringLiteral("A.FGoodsName")};
+        d.searchColumns = {QStringLiteral("A.FGoodsCode"), QStringLiteral("A.FGoodsName"), QStringLiteral("A.FBarCode")};
         d.enableColumn = QStringLiteral("A.FEnable");
         d.disabledCaption = QStringLiteral("显示禁用商品");
         d.tree = SelectDialogDef::Tree::GoodsType;
@@ -89,6 +90,24 @@ void TfrmSelGoods::setCallerKey(const QString& callerKey)
     TxtDiscount->setVisible(rule.discountBox);
     lblPercent->setVisible(rule.discountBox);
     btnSelectAll->setVisible(rule.selectAll);
+}
+
+SearchFilter TfrmSelGoods::baseFilter() const
+{
+    // A bill whose lines leave from its header's warehouse (else the goods' own) shows the
+    // stock of that warehouse; other callers the stock over all warehouses.
+    const GoodsPickRule::Stock stock = GoodsPick::ruleFor(m_callerKey).stock;
+    if (stock != GoodsPickRule::Stock::HeaderElseGoods && stock != GoodsPickRule::Stock::HeaderElseGoodsElseNull)
+        return TSelectDialog::baseFilter();
+    TakesLines* bill = BillLineTargets::find(m_callerKey);
+    const QVariant header = bill ? bill->billSession().header(QStringLiteral("FStockID")) : QVariant();
+    const bool byHeader = !header.isNull() && !header.toString().isEmpty();
+    SearchFilter f = SearchFilter::raw(
+        QStringLiteral("Select A.*,(select sum(S.FAmount) from C_StockMain S where S.FGoodsID=A.FGoodsID and S.FStockID=%1)"
+                       " FStockAmount\nFrom Bs_GoodsInfo A Where 1=1")
+            .arg(byHeader ? QStringLiteral("?") : QStringLiteral("A.FStockID")));
+    if (byHeader) f.params << header.toString();
+    return f;
 }
 
 SearchFilter TfrmSelGoods::callerConditions() const { return SearchFilter::raw(GoodsPick::ruleFor(m_callerKey).offerCondition()); }

@@ -30,6 +30,7 @@ public:
 
 protected:
     SearchFilter callerConditions() const override;
+    SearchFilter baseFilter() const override;
     void showEvent(QShowEvent* e) override;
     void choose(int sourceRow) override;
     void currentRowChanged(int sourceRow) override;

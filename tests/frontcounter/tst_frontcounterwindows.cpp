@@ -155,8 +155,10 @@ private slots:
         prompt.expect("信息保存成功!");
         // Without a printer the cashier is told and the sale stays saved; with one it prints.
         int printed = 0;
+        CounterReceipt::newSession();
         if (QPrinterInfo::availablePrinterNames().isEmpty() && QPrinterInfo::defaultPrinter().isNull())
-            prompt.expect("没有设置打印机，小票未打印！单据已保存。");
+            prompt.expect("没有设置打印机，小票未打印！单据已保存。\n"
+                          "本次登录不再提示；小票打印可在前台销售的状态栏或“前台设置”中关闭。");
         else
             PrintHooks::print() = [&](const PreparedReport&, int, bool) { return ++printed > 0; };
         w.btnSell->click();
@@ -178,20 +180,23 @@ private slots:
         QCOMPARE(w.qryList->rowCount(), 3);
         QVERIFY(w.grab().save(out.filePath("frmPosMain.png")));
 
-        // The receipt: as long as its three lines by the receipt rule, rendered.
+        // The receipt: as long as its three goods lines and four payment lines by the receipt
+        // rule, rendered.
         const ReportData data = PosReceipt::data(h.value("FBillID").toString());
         int id = 0;
         for (const ReportStore::Entry& e : ReportStore::list(ReceiptSettings::kSaleWindow))
             if (e.name == DefaultTemplates::kReceiptName) id = e.id;
         QVERIFY(id > 0);
-        const auto tpl = LoadPrintTemplate(id, ReceiptSettings::kSaleWindow, DefaultTemplates::kReceiptName, data);
+        const auto tpl = CounterReceipt::sizedTemplate(id, ReceiptSettings::kSaleWindow, DefaultTemplates::kReceiptName, data);
         QVERIFY(tpl);
         const auto settings = ReceiptSettings::load(ReceiptSettings::kSaleWindow);
         QVERIFY(settings);
         const auto report = ReportEngine::prepare(*tpl, data);
         QVERIFY(report);
         QCOMPARE(report->pages.size(), 1);
-        QCOMPARE(qRound(report->pageSizeMM().height() * 10), ReceiptSettings::pageHeight(*settings, 3));
+        QCOMPARE(qRound(report->pageSizeMM().height() * 10), ReceiptSettings::pageHeight(*settings, 3 + 4));
+        for (const char* paid : {"储值卡支付：", "50.00", "现金实收：", "120.00", "找零：", "70.00", "卡内余额："})
+            QVERIFY2(report->pages.first().texts().contains(QString::fromUtf8(paid)), paid);
         const QImage img = ReportPainter::renderPage(*report, 0, 150);
         QCOMPARE(img.height(), qRound(report->pageSizeMM().height() / 25.4 * 150));
         const QString texts = report->pages.first().texts().join(' ');

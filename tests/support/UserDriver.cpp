@@ -20,6 +20,7 @@
 #include <QLegend>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -349,13 +350,36 @@ void User::type(const QString& text)
     // Each key goes where the focus is when it is pressed: the first key into a closed cell
     // opens its editor, and the rest go into that editor.
     act(QStringLiteral("typed \"%1\"").arg(text), [text] {
+        QWidget* w = QApplication::focusWidget();
+        if (!w) w = topWindow();
+        if (!w) return;
+        // Keys for what a keyboard has; Chinese (and "·") arrive committed by the input method.
+        QString run;
+        bool latin = true;
+        auto flush = [&] {
+            if (run.isEmpty()) return;
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+            if (latin) {
+                // Key by key into whatever has the focus now: the first key into a grid cell
+                // opens its editor, the next ones go into that editor.
+                for (const QChar c : run) {
+                    QWidget* now = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+                    QTest::keyClick(now, c.toLatin1());
+                }
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(run);
+                QApplication::sendEvent(target, &commit);
+            }
+            run.clear();
+        };
         for (const QChar c : text) {
-            QWidget* w = keyTarget();
-            if (!w) return;
-            // Chinese text arrives as a keyboard input method delivers it: key events carrying the text.
-            if (c.unicode() < 0x80) QTest::keyClicks(w, QString(c));
-            else QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            const bool isLatin = c.unicode() < 0x80;
+            if (isLatin != latin) flush();
+            latin = isLatin;
+            run += c;
         }
+        flush();
     });
 }
 
@@ -567,6 +591,8 @@ void User::choose(const QString& label, const QString& item)
         clickAt(c, QPoint(c->width() - 8, c->height() / 2));
     });
     waitUntil(QStringLiteral("the list of %1 to open").arg(label), [] { return QApplication::activePopupWidget() != nullptr; }, 3000);
+    // A drop-down ignores a release that follows its opening within a double-click interval.
+    QThread::msleep(QApplication::doubleClickInterval() + 60);
     act(QStringLiteral("chose %1").arg(item), [item] {
         clickPopupItem(item);
     });
@@ -736,6 +762,8 @@ void User::chooseInCell(const QString& column, int line, const QString& item, co
         if (c) clickAt(c, QPoint(c->width() - 8, c->height() / 2));
     });
     waitUntil(QStringLiteral("the drop-down of %1 to open").arg(what), [] { return QApplication::activePopupWidget() != nullptr; }, 3000);
+    // A drop-down ignores a release that follows its opening within a double-click interval.
+    QThread::msleep(QApplication::doubleClickInterval() + 60);
     act(QStringLiteral("chose %1").arg(item), [item] {
         clickPopupItem(item);
     });

@@ -311,7 +311,18 @@ void User::act(const QString& step, const std::function<void()>& f)
 {
     if (g_abort) fail(QStringLiteral("story timed out before: ") + step);
     note(step);
-    QMetaObject::invokeMethod(qApp, f, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp,
+        [f] {
+            // A person works in the window in front: offscreen, closing a dialog leaves its
+            // owner inactive (no focus, no cell editor gets keys) until it is activated.
+            if (QWidget* t = topWindow(); t && QApplication::activeWindow() != t->window()) {
+                t->window()->activateWindow();
+                QApplication::setActiveWindow(t->window());
+            }
+            f();
+        },
+        Qt::QueuedConnection);
     settle();
 }
 
@@ -472,6 +483,8 @@ namespace {
 // The model column a drop-down's list shows.
 int shownColumn(QAbstractItemView* view)
 {
+    for (QObject* p = view; p; p = p->parent())
+        if (auto* combo = qobject_cast<QComboBox*>(p)) return combo->modelColumn();
     auto* list = qobject_cast<QListView*>(view);
     return list ? list->modelColumn() : 0;
 }
@@ -504,6 +517,8 @@ void User::choose(const QString& label, const QString& item)
         clickAt(c, QPoint(c->width() - 8, c->height() / 2));
     });
     waitUntil(QStringLiteral("the list of %1 to open").arg(label), [] { return QApplication::activePopupWidget() != nullptr; }, 3000);
+    // A drop-down ignores a release that comes as fast as a double click after it opened.
+    QThread::msleep(QApplication::doubleClickInterval() + 50);
     act(QStringLiteral("chose %1").arg(item), [item] {
         QWidget* popup = QApplication::activePopupWidget();
         auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
@@ -671,6 +686,7 @@ void User::chooseInCell(const QString& column, int line, const QString& item, co
         if (c) clickAt(c, QPoint(c->width() - 8, c->height() / 2));
     });
     waitUntil(QStringLiteral("the drop-down of %1 to open").arg(what), [] { return QApplication::activePopupWidget() != nullptr; }, 3000);
+    QThread::msleep(QApplication::doubleClickInterval() + 50);
     act(QStringLiteral("chose %1").arg(item), [item] {
         QWidget* popup = QApplication::activePopupWidget();
         auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;

@@ -15,6 +15,8 @@
 
 namespace {
 QString money(double v) { return QString::number(v, 'f', 2); }
+// A money cell as shown ("2,708.00元").
+double shownMoney(QString s) { return s.remove(QLatin1Char(',')).remove(QStringLiteral("元")).toDouble(); }
 
 // A second after the main window opens, the day's reminders come up ("事件提醒"); the
 // manager reads them and closes the window before starting work.
@@ -43,7 +45,7 @@ class TestSalesStories : public QObject {
     };
     Goods m_oil, m_filter;
     // What the stories leave behind, for the next ones.
-    QString m_sale, m_saleCode, m_return, m_returnCode;
+    QString m_sale, m_saleCode, m_return, m_returnCode, m_receiptCode;
 
     QString value(const QString& sql, const Params& p = {}) { return DM->QueryValue(sql, p); }
 
@@ -175,6 +177,8 @@ private slots:
             u.fill(QStringLiteral("会员卡号"), m_card);
             u.enter();
             u.choose(QStringLiteral("结算帐户"), QStringLiteral("建设银行"));
+            u.check(u.valueBeside(QStringLiteral("结算帐户")) == QStringLiteral("建设银行"),
+                    QStringLiteral("the account box shows \"%1\"").arg(u.valueBeside(QStringLiteral("结算帐户"))));
             u.click(QStringLiteral("引单"));
             u.waitForWindow(QStringLiteral("选择收款单据"));
             u.check(u.lineCount(QStringLiteral("单据编号")) == 2, QStringLiteral("the fleet has two open bills"));
@@ -197,6 +201,7 @@ private slots:
         });
         const QString receipt = value(QStringLiteral("SELECT max(FBillID) FROM S_AccountPay WHERE FClientID=?"), {m_memberID});
         QVERIFY(!receipt.isEmpty());
+        m_receiptCode = value(QStringLiteral("SELECT FBillCode FROM S_AccountPay WHERE FBillID=?"), {receipt});
         QCOMPARE(value(QStringLiteral("SELECT FAllMoney FROM S_AccountPay WHERE FBillID=?"), {receipt}).toDouble(), 500.0);
         QCOMPARE(value(QStringLiteral("SELECT FPayMoney FROM S_SellMain WHERE FBillID=?"), {m_sale}).toDouble(), 500 + back);
         QCOMPARE(value(QStringLiteral("SELECT FPayMoney FROM S_ReturnMain WHERE FBillID=?"), {m_return}).toDouble(), back);
@@ -218,7 +223,7 @@ private slots:
             const int s = u.findLine(QStringLiteral("单号"), m_saleCode);
             const int r = u.findLine(QStringLiteral("单号"), m_returnCode);
             u.check(s > 0 && r > 0, QStringLiteral("the query lists the sale and the return"));
-            u.check(u.cell(QStringLiteral("总金额"), s) == money(sale) && u.cell(QStringLiteral("总金额"), r) == money(-back),
+            u.check(shownMoney(u.cell(QStringLiteral("总金额"), s)) == sale && shownMoney(u.cell(QStringLiteral("总金额"), r)) == -back,
                     QStringLiteral("the query shows %1 and %2").arg(u.cell(QStringLiteral("总金额"), s), u.cell(QStringLiteral("总金额"), r)));
             u.check(u.cell(QStringLiteral("单据类型"), s) == QStringLiteral("批发销售")
                         && u.cell(QStringLiteral("单据类型"), r) == QStringLiteral("批发退货"),
@@ -228,10 +233,22 @@ private slots:
             u.menu({QStringLiteral("统计报表"), QStringLiteral("会员帐务明细")});
             u.waitForWindow(QStringLiteral("会员帐务明细"));
             u.fill(QStringLiteral("会员卡号"), m_card);
-            u.click(QStringLiteral("查询"));
-            u.waitUntil(QStringLiteral("the account's lines"), [&] { return false; }, 1);
+            u.enter();
+            u.click(u.canClick(QStringLiteral("查询")) ? QStringLiteral("查询") : QStringLiteral("刷新"));
+            const int n = u.lineCount(QStringLiteral("结余"));
+            QStringList shown;
+            for (int i = 1; i <= n; ++i)
+                shown << u.cell(QStringLiteral("单据类型"), i) + QLatin1Char(' ') + u.cell(QStringLiteral("单号"), i) + QLatin1Char(' ')
+                             + u.cell(QStringLiteral("金额"), i) + QLatin1Char(' ') + u.cell(QStringLiteral("付款金额"), i) + QLatin1Char(' ')
+                             + u.cell(QStringLiteral("结余"), i);
+            u.check(u.findLine(QStringLiteral("单号"), m_saleCode) > 0 && u.findLine(QStringLiteral("单号"), m_returnCode) > 0
+                        && u.findLine(QStringLiteral("单号"), m_receiptCode) > 0,
+                    QStringLiteral("the account lists the sale, the return and the receipt: %1").arg(shown.join(QStringLiteral(" | "))));
+            // The account's balance is what the member has: owing is below zero.
+            u.check(n > 0 && shownMoney(u.cell(QStringLiteral("结余"), n)) == -(sale - back - 500),
+                    QStringLiteral("the account ends owing %1: %2").arg(sale - back - 500).arg(shown.join(QStringLiteral(" | "))));
+            u.closeWindow();
         });
-        Q_UNUSED(sale);
     }
 };
 

@@ -341,7 +341,18 @@ void User::act(const QString& step, const std::function<void()>& f)
 {
     if (g_abort) fail(QStringLiteral("story timed out before: ") + step);
     note(step);
-    QMetaObject::invokeMethod(qApp, f, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp,
+        [f] {
+            // A person works in the window in front: offscreen, closing a dialog leaves its
+            // owner inactive (no focus, no cell editor gets keys) until it is activated.
+            if (QWidget* t = topWindow(); t && QApplication::activeWindow() != t->window()) {
+                t->window()->activateWindow();
+                QApplication::setActiveWindow(t->window());
+            }
+            f();
+        },
+        Qt::QueuedConnection);
     settle();
 }
 
@@ -544,6 +555,8 @@ namespace {
 // The model column a drop-down's list shows.
 int shownColumn(QAbstractItemView* view)
 {
+    for (QObject* p = view; p; p = p->parent())
+        if (auto* combo = qobject_cast<QComboBox*>(p)) return combo->modelColumn();
     auto* list = qobject_cast<QListView*>(view);
     return list ? list->modelColumn() : 0;
 }

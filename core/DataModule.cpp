@@ -286,7 +286,8 @@ void TDM::ApplyToolbarRights(QList<ToolbarButtonState>& buttons, const QString& 
         const QString name = text(r.value(1));
         grants[name] = grants.value(name) || r.value(2).toInt() != 0;
     }
-    static const QStringList free = {"删明细", "引单", "选中", "刷新", "扩展", "关闭"};
+    // Buttons any role with a grant in the module may press (图表 draws the rows already shown).
+    static const QStringList free = {"删明细", "引单", "选中", "刷新", "扩展", "图表", "关闭"};
     for (ToolbarButtonState& b : buttons) {
         if (rows.isEmpty()) b.enabled = false;
         const QString caption = b.caption.section('(', 0, 0);

@@ -344,7 +344,9 @@ void User::type(const QString& text)
             QWidget* w = QApplication::focusWidget();
             if (!w) w = topWindow();
             if (!w) return;
-            QTest::keyClicks(w, QString(c));
+            // A Chinese character arrives as the input method hands it over: a key with text.
+            if (c.unicode() > 127) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            else QTest::keyClicks(w, QString(c));
         }
     });
 }

@@ -19,6 +19,16 @@ class TestOfficeStories : public QObject {
     QDate today() { return QDate::fromString(DM->GetServerDate(), Qt::ISODate); }
     QString monthStart() { return TDM::MonthFirstDay(today()).toString(Qt::ISODate); }
     QString monthEnd() { return TDM::MonthFirstDay(today()).addMonths(1).toString(Qt::ISODate); } // exclusive
+    // The last three months and this one, as typed into the period boxes.
+    QString quarterStart() { return TDM::MonthFirstDay(today()).addMonths(-3).toString(Qt::ISODate); }
+    QString tomorrow() { return today().addDays(1).toString(Qt::ISODate); }
+
+    static void typePeriod(User& u, const QString& from, const QString& to)
+    {
+        u.fill("日期段", from);
+        u.fill("至", to);
+        u.check(u.valueBeside("日期段") == from && u.valueBeside("至") == to, "the period reads " + from + " to " + to);
+    }
 
     // A figure as shown ("1,234.50元", "12") as a number.
     static double number(QString shown)
@@ -43,20 +53,22 @@ private slots:
         m_shop.reset();
     }
 
-    // The best sellers among the engine oils: the chart draws the listed rows, the largest on
+    // The best sellers among the engine oils of the last months: the chart draws the listed rows, the largest on
     // top, each beside its own bar; a double click lists the lines of the clicked goods.
     void rankingChartAndDrillDown()
     {
         QStringList names;
         QList<double> money;
         int detailLines = 0;
+        const QString from = quarterStart(), to = today().toString(Qt::ISODate);
         QARVO_STORY([&](User& u) {
             u.menu({"统计报表", "商品销售排行"});
             u.waitForWindow("商品销售排行");
+            typePeriod(u, from, to);
             u.fill("商品名称", "机油");
             u.click("查询");
             const int n = u.lineCount("商品名称");
-            u.check(n > 1, "several engine oils were sold this month");
+            u.check(n > 1, "several engine oils were sold in the period");
             for (int l = 1; l <= n; ++l) {
                 names << u.cell("商品名称", l);
                 money << number(u.cell("金额", l));
@@ -83,9 +95,9 @@ private slots:
             u.waitForWindow("商品销售排行");
             u.closeWindow();
         });
-        // The detail's lines are the sale lines of that goods this month, counter and desk.
+        // The detail's lines are the sale lines of that goods in the period, counter and desk.
         const QString goods = names.first();
-        const Params p = {goods, monthStart(), monthEnd()};
+        const Params p = {goods, quarterStart(), tomorrow()};
         int lines = 0;
         for (const auto& [main, list] : {std::pair{"S_PosMain", "S_PosList"}, std::pair{"S_SellMain", "S_SellList"},
                                          std::pair{"S_ReturnMain", "S_ReturnList"}})
@@ -157,24 +169,28 @@ private slots:
         QVERIFY2(opened.contains("维修"), qPrintable(opened));
     }
 
-    // The month's purchases of a provider and top-ups of a member, as their accounts show them.
+    // A quarter's purchases of a provider and top-ups of a member, as their accounts show them;
+    // the provider's balance adds up.
     void accountsAgreeWithTheBills()
     {
         const QList<QSqlRecord> provider = db().rows("SELECT P.FProviderName, SUM(B.FAllMoney) FROM B_BuyMain B"
                                                      " JOIN Bs_ProviderInfo P ON P.FProviderID=B.FProviderID"
                                                      " WHERE B.FBillDate>=? AND B.FBillDate<? GROUP BY P.FProviderName"
                                                      " ORDER BY 2 DESC LIMIT 1",
-                                                     {monthStart(), monthEnd()});
+                                                     {quarterStart(), tomorrow()});
         const QList<QSqlRecord> member = db().rows("SELECT C.FClientCode, SUM(M.FAllMoney) FROM S_ClientMoney M"
                                                    " JOIN Bs_ClientInfo C ON C.FClientID=M.FClientID"
                                                    " WHERE M.FBillDate>=? AND M.FBillDate<? GROUP BY C.FClientCode"
                                                    " ORDER BY 2 DESC LIMIT 1",
-                                                   {monthStart(), monthEnd()});
-        QVERIFY2(!provider.isEmpty() && !member.isEmpty(), "the demo shop bought and topped up cards this month");
+                                                   {quarterStart(), tomorrow()});
+        QVERIFY2(!provider.isEmpty() && !member.isEmpty(), "the demo shop bought and topped up cards in the last months");
         double bought = -1, toppedUp = -1, providerEnd = 0, providerParts = 0;
+        const QString from = quarterStart(), to = today().toString(Qt::ISODate);
         QARVO_STORY([&](User& u) {
             u.menu({"统计报表", "供货商帐务"});
             u.waitForWindow("供货商帐务");
+            typePeriod(u, from, to);
+            u.click("查询");
             const int line = u.findLine("供货商名称", provider.first().value(0).toString());
             u.check(line > 0, "the provider is listed");
             bought = number(u.cell("采购金额", line));
@@ -183,6 +199,8 @@ private slots:
             u.closeWindow();
             u.menu({"统计报表", "会员帐务"});
             u.waitForWindow("会员帐务");
+            typePeriod(u, from, to);
+            u.click("查询");
             const int m = u.findLine("会员卡号", member.first().value(0).toString());
             u.check(m > 0, "the member is listed");
             toppedUp = number(u.cell("充值金额", m));

@@ -24,7 +24,10 @@ LongWorkDialog::LongWorkDialog(LongWork* work, QWidget* owner, const QString& ti
     auto* later = new QTimer(this);
     later->setSingleShot(true);
     connect(later, &QTimer::timeout, this, [this, work] {
-        if (work->isRunning()) show();
+        if (!work->isRunning()) return;
+        show();
+        raise();
+        activateWindow(); // "取消" within reach of the keyboard
     });
     connect(work, &LongWork::started, later, [later] { later->start(kShowAfterMs); });
     connect(work, &LongWork::ended, this, [this, later] {

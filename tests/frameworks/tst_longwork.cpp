@@ -97,7 +97,7 @@ private slots:
                 Database& db = c.db();
                 Database::Transaction tx(db);
                 for (int i = 0; i < 10; ++i) {
-                    db.exec("INSERT INTO Bs_Unit(FUnitID, FUnitName) VALUES(?, ?)", {QString("lw%1").arg(i), QString("单位%1").arg(i)});
+                    db.exec("INSERT INTO Bs_Unit(FUnitID, FChUnitName) VALUES(?, ?)", {QString("lw%1").arg(i), QString("单位%1").arg(i)});
                     c.deliver(i);
                     c.progress(i + 1, 10);
                 }

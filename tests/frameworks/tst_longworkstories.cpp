@@ -2,6 +2,7 @@
 // "取消", the window takes keys, and "取消" stops the work leaving nothing half-shown or
 // half-written. The work is held in the middle by the runner's test hook, so that the person
 // acts while it runs.
+#include "admin/AdminHooks.h"
 #include "core/DataModule.h"
 #include "database/Reminders.h"
 #include "frameworks/LongWork.h"
@@ -92,8 +93,8 @@ private slots:
             u.waitUntil("the strip with 取消", [&] { return q->longWorkBar()->isVisible(); });
             u.check(u.canClick("取消"), "取消 can be pressed while the query runs");
             // Keys reach the window meanwhile.
-            u.fill(box, "王五");
-            u.check(u.valueBeside(box) == "王五", "typed while the query ran: " + u.valueBeside(box));
+            u.fill(box, "Wz");
+            u.check(u.valueBeside(box) == "Wz", "typed while the query ran: " + u.valueBeside(box));
             u.click("取消");
             u.waitUntil("the strip gone", [&] { return !q->longWorkBar()->isVisible(); });
             u.check(u.lineCount(column) == 0, "no rows after 取消");
@@ -147,19 +148,18 @@ private slots:
         Database& db = shop->db();
         const int sales = db.scalar("SELECT COUNT(*) FROM S_SellMain").toInt();
         const int lines = db.scalar("SELECT COUNT(*) FROM S_SellList").toInt();
-        const double stock = db.scalar("SELECT SUM(FAmount) FROM C_Stock").toDouble();
+        const double stock = db.scalar("SELECT SUM(FAmount) FROM C_StockMain").toDouble();
         QVERIFY(sales > 0);
         g_hold = true;
         g_holdStep = 6;
+        // The typed confirmation (Chinese, which the driver's keys cannot type).
+        AdminHooks::askText() = [](QWidget*, const QString&, const QString&) { return QStringLiteral("数据清理"); };
         auto w = openWindow("TfrmSystemInit");
         auto* work = w->findChild<LongWork*>();
         auto* bar = w->findChild<LongWorkBar*>();
         QARVO_STORY([&](User& u) {
             u.click("数据清理");
             u.expectMessage("是否要进行数据清理?", "是");
-            u.waitForWindow("系统信息");
-            u.type("数据清理");
-            u.enter();
             u.waitUntil("the strip with 取消", [&] { return bar->isVisible(); });
             u.check(!u.canClick("初始化"), "the other emptying waits");
             u.click("取消");
@@ -169,7 +169,7 @@ private slots:
         QVERIFY(!work->isRunning());
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM S_SellMain").toInt(), sales);
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM S_SellList").toInt(), lines);
-        QCOMPARE(db.scalar("SELECT SUM(FAmount) FROM C_Stock").toDouble(), stock);
+        QCOMPARE(db.scalar("SELECT SUM(FAmount) FROM C_StockMain").toDouble(), stock);
     }
 
     // "输出" of a list: the rows are written off the window's thread; "取消" leaves no file.
@@ -190,7 +190,7 @@ private slots:
             u.click("输出");
             u.waitUntil("the export's progress", [&] {
                 auto* d = QApplication::activeWindow();
-                return d && d->objectName() == "LongWorkDialog";
+                return d && d->objectName() == "LongWorkDialog" && d->isVisible();
             });
             u.click("取消");
             u.waitUntil("the export ended", [] { return waitForExports(0); });

@@ -188,10 +188,12 @@ void fillDemo(Database& db, const QString& userPassword)
     DM->CurUserID = QStringLiteral("1");
     DM->CurRoleID = QStringLiteral("1");
     DM->CurUserName = QStringLiteral("admin");
+    // The window's own prompt comes back afterwards (the setup window still has to speak).
+    Prompt* before = &Prompt::current();
     DemoPrompt quiet;
     Prompt::install(&quiet);
     for (const DemoStep& step : DemoSteps::all()) step.run();
-    Prompt::install(nullptr);
+    Prompt::install(before);
     if (!hadDM) TDM::destroy();
 }
 

@@ -158,6 +158,7 @@ private slots:
         QCOMPARE(timer, QList<bool>({false, true, false, true}));
         set.connect()->exec("UPDATE Sys_Company SET FSend=0"); // another workstation
         MainHooks::sendReminderMessages()();
+        QVERIFY(Messages::modem().waitIdle());
         QCOMPARE(timer, QList<bool>({false, true, false, true, false, false}));
         MainHooks::sendTimerControl() = nullptr;
         MainHooks::sendTimerState() = nullptr;

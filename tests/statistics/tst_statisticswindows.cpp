@@ -1,3 +1,4 @@
+#include "frameworks/LongWork.h"
 #include "admin/SetupCommands.h"
 #include "core/DataModule.h"
 #include "frameworks/WindowRegistry.h"
@@ -163,7 +164,6 @@ private slots:
         w.FDate->setText(monthsAgo(3));
         w.EDate->setText(today());
         w.btnQueryClick();
-        w.longWork()->wait();
         QCOMPARE(businessFigures().size(), 56);
         for (const BusinessFigure& f : businessFigures()) {
             QLabel* l = w.figure(f.column);

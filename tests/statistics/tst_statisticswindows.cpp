@@ -94,6 +94,7 @@ private slots:
         ScriptedPrompt prompt;
         auto w = open("TfrmBuyProviderCollect");
         w->show();
+        w->longWork()->wait();
         const int before = w->qryMain->rowCount();
         w->FDate->setText(QString());
         prompt.expect("日期段不能为空!");
@@ -140,6 +141,7 @@ private slots:
         script.then([&](QWidget* m) {
             auto* d = qobject_cast<TStatWindow*>(m);
             QVERIFY(d);
+            d->longWork()->wait();
             seen = true;
             QCOMPARE(d->FDate->text(), w->FDate->text());
             QCOMPARE(d->EDate->text(), w->EDate->text());

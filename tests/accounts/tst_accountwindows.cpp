@@ -231,6 +231,7 @@ private slots:
             script.then([&](QWidget* m) {
                 auto* d = qobject_cast<TStatWindow*>(m);
                 QVERIFY(d);
+                d->longWork()->wait();
                 seen = true;
                 QCOMPARE(d->objectName(), QString("frmProviderAccountList"));
                 QCOMPARE(d->FDate->text(), w->FDate->text());

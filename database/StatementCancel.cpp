@@ -13,8 +13,11 @@ StatementCancel::StatementCancel(Database& db)
     if (!h.isValid() || !h.data()) return;
     if (std::strcmp(h.typeName(), "sqlite3*") == 0)
         m_sqlite = *static_cast<sqlite3* const*>(h.constData());
-    else if (std::strcmp(h.typeName(), "PGconn*") == 0)
+    else if (std::strcmp(h.typeName(), "PGconn*") == 0) {
         if (PGconn* conn = *static_cast<PGconn* const*>(h.constData())) m_pg = PQgetCancel(conn);
+        m_settings = db.settings();
+        m_pid = db.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    }
 }
 
 StatementCancel::~StatementCancel()
@@ -28,5 +31,16 @@ void StatementCancel::cancel()
     if (m_pg) {
         char reason[256];
         PQcancel(static_cast<PGcancel*>(m_pg), reason, sizeof reason);
+    }
+    // The server's own cancel as well, from a connection of the calling thread: the request
+    // above goes over a socket of its own, which a server may not take.
+    if (m_pid > 0) {
+        Database other(m_settings);
+        if (other.open()) {
+            try {
+                other.exec(QStringLiteral("SELECT pg_cancel_backend(?)"), {m_pid});
+            } catch (const DbError&) {
+            }
+        }
     }
 }

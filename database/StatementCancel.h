@@ -1,6 +1,6 @@
 #pragma once
 
-class Database;
+#include "database/Database.h"
 
 // Stops the statement a connection is running, from any thread: SQLite's interrupt, or
 // PostgreSQL's cancel request on a connection of its own. Made on the connection's thread
@@ -18,4 +18,6 @@ public:
 private:
     void* m_sqlite = nullptr; // sqlite3*
     void* m_pg = nullptr;     // PGcancel*
+    ConnectionSettings m_settings; // PostgreSQL: where to ask the server
+    qint64 m_pid = 0;              // PostgreSQL: the connection's server process
 };

@@ -213,8 +213,25 @@ void LongWork::cancel()
 {
     if (!m_state) return;
     m_state->cancel = true;
-    QMutexLocker lock(&m_state->mutex);
-    if (m_state->canceller) m_state->canceller->cancel();
+    interrupt(m_state);
+    // A statement that had not reached the server yet when asked is asked again until the
+    // job has ended.
+    std::weak_ptr<Context::State> weak = m_state;
+    auto* again = new QTimer(this);
+    again->setInterval(300);
+    connect(again, &QTimer::timeout, this, [again, weak] {
+        const auto state = weak.lock();
+        if (!state || !interrupt(state)) again->deleteLater();
+    });
+    again->start();
+}
+
+bool LongWork::interrupt(const std::shared_ptr<Context::State>& state)
+{
+    QMutexLocker lock(&state->mutex);
+    if (!state->canceller) return false;
+    state->canceller->cancel();
+    return true;
 }
 
 void LongWork::stopThread()

@@ -91,6 +91,8 @@ signals:
 private:
     // Cancels the running job and waits until it has left its worker.
     void stopThread();
+    // Stops the job's running statement; false when it has none (any more).
+    static bool interrupt(const std::shared_ptr<Context::State>& state);
 
     ConnectionSettings m_settings;
     bool m_haveSettings = false;

@@ -11,11 +11,13 @@ constexpr int kShowAfterMs = 300;
 }
 
 LongWorkDialog::LongWorkDialog(LongWork* work, QWidget* owner, const QString& title, const QString& startText)
-    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("LongWorkDialog"));
     setWindowTitle(title);
-    setModal(false);
+    // Over its window only: the window keeps painting and the rest of the program answers;
+    // its own rows are not changed while they are being written.
+    setWindowModality(Qt::WindowModal);
     auto* lay = new QVBoxLayout(this);
     m_bar = new LongWorkBar(work, this);
     m_bar->setStartText(startText);

@@ -5,8 +5,8 @@ class LongWork;
 class LongWorkBar;
 
 // A small window over its owner with a long work's strip, for work whose window has no strip
-// of its own (export, maintenance). It appears once the work has taken a moment and goes when
-// the work ends; the owner keeps answering meanwhile.
+// of its own (export). It appears once the work has taken a moment, modal to its window only,
+// and goes when the work ends; the program keeps answering meanwhile.
 class LongWorkDialog : public QDialog {
     Q_OBJECT
 public:

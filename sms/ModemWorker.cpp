@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QThread>
 
@@ -33,14 +34,38 @@ void ModemWorker::post(Job job, QObject* context, std::function<void(const QVari
     ++m_pending;
     QPointer<QObject> ctx = context;
     const bool hasContext = context != nullptr;
-    QMetaObject::invokeMethod(m_home, [this, job = std::move(job), ctx, hasContext, done = std::move(done)] {
-        m_cancel = false;
-        const QVariant result = job(*m_session, *this);
-        QMetaObject::invokeMethod(this, [this, result, ctx, hasContext, done] {
-            --m_pending;
-            if (done && (!hasContext || ctx)) done(result);
-        }, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_queue.push_back([this, job = std::move(job), ctx, hasContext, done = std::move(done)] {
+            m_cancel = false;
+            const QVariant result = job(*m_session, *this);
+            QMetaObject::invokeMethod(this, [this, result, ctx, hasContext, done] {
+                --m_pending;
+                if (done && (!hasContext || ctx)) done(result);
+            }, Qt::QueuedConnection);
+        });
+    }
+    QMetaObject::invokeMethod(m_home, [this] { drain(); }, Qt::QueuedConnection);
+}
+
+// On the modem's thread: the queued jobs one after another. A step waits for the modem in an
+// event loop of its own, where a later drain() call arrives: it returns at once and the job
+// after waits for the one running (a close must never run inside an open).
+void ModemWorker::drain()
+{
+    if (m_draining) return;
+    m_draining = true;
+    for (;;) {
+        std::function<void()> next;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_queue.empty()) break;
+            next = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        next();
+    }
+    m_draining = false;
 }
 
 void ModemWorker::report(const QString& text)

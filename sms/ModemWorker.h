@@ -1,7 +1,9 @@
 #pragma once
+#include <QMutex>
 #include <QObject>
 #include <QVariant>
 #include <atomic>
+#include <deque>
 #include <functional>
 
 class ModemSession;
@@ -37,9 +39,14 @@ signals:
     void progressed(const QString& text);
 
 private:
+    void drain();
+
     QThread* m_thread;
     QObject* m_home;          // lives on the modem's thread
     ModemSession* m_session;  // lives on the modem's thread
     int m_pending = 0;
     std::atomic<bool> m_cancel{false};
+    QMutex m_mutex;                              // guards the queue
+    std::deque<std::function<void()>> m_queue;   // jobs not started yet
+    bool m_draining = false;                     // on the modem's thread
 };

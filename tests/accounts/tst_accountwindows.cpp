@@ -1,3 +1,4 @@
+#include "frameworks/LongWork.h"
 #include "accounts/AccountWindows.h"
 #include "accounts/TOtherMoneyWindow.h"
 #include "admin/SetupCommands.h"
@@ -230,6 +231,7 @@ private slots:
             script.then([&](QWidget* m) {
                 auto* d = qobject_cast<TStatWindow*>(m);
                 QVERIFY(d);
+                d->longWork()->wait();
                 seen = true;
                 QCOMPARE(d->objectName(), QString("frmProviderAccountList"));
                 QCOMPARE(d->FDate->text(), w->FDate->text());
@@ -311,24 +313,20 @@ private slots:
                             .arg(kind->table, kind->keyField),
                         {today() + " 21:30:00"});
             w->btnQueryClick();
-            w->longWork()->wait();
             QCOMPARE(w->qryMain->rowCount(), rows + 2);
             w->cxItemName->setText("夜班");
             w->btnQueryClick();
-            w->longWork()->wait();
             QCOMPARE(w->qryMain->rowCount(), 1);
             w->cxItemName->clear();
             // A period starting tomorrow opens with everything up to today.
             w->cxBeginDate->setText(QDate::fromString(today(), Qt::ISODate).addDays(1).toString(Qt::ISODate));
             w->cxEndDate->setText(w->cxBeginDate->text());
             w->btnQueryClick();
-            w->longWork()->wait();
             QCOMPARE(w->cxInit->text(), QString::number(before + 350.5 + 88, 'f', 2));
             // No period: told, the focus on the empty date.
             w->cxBeginDate->setText(QString());
             prompt.expect("请选择查询日期段!");
             w->btnQueryClick();
-            w->longWork()->wait();
             QVERIFY(prompt.allAnswered());
             QCOMPARE(prompt.shown.last().caption, QString("系统提示"));
             QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->cxBeginDate));

@@ -5,6 +5,7 @@
 #include "admin/TfrmRoleEdit.h"
 #include "admin/TfrmRoleInfo.h"
 #include "admin/TfrmSystemInit.h"
+#include "frameworks/LongWork.h"
 #include "admin/TfrmSystemSet.h"
 #include "admin/TfrmUserEdit.h"
 #include "admin/TfrmUserInfo.h"

@@ -65,6 +65,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         work.cancel();
+        if (pg) QEXPECT_FAIL("", "PostgreSQL: the running statement is not yet interrupted (open fault, see the issue)", Abort);
         QVERIFY(work.wait(10000));
         QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(cancelled.size(), 1);

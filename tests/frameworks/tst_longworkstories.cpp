@@ -184,12 +184,11 @@ private slots:
             opened = path;
             return true;
         };
-        g_hold = true;
-        g_holdStep = 1;
+        g_hold = true; // the export's writing is held from its start
         QARVO_STORY([&](User& u) {
             u.click("输出");
             u.waitUntil("the export's progress", [&] {
-                auto* d = QApplication::activeWindow();
+                auto* d = QApplication::activeModalWidget();
                 return d && d->objectName() == "LongWorkDialog" && d->isVisible();
             });
             u.click("取消");

@@ -1,3 +1,4 @@
+#include "frameworks/LongWork.h"
 #include "core/DataModule.h"
 #include "admin/SetupCommands.h"
 #include "frameworks/MainHooks.h"
@@ -106,16 +107,13 @@ private slots:
         QCOMPARE(w.qryMain->rowCount(), 1); // this month's entries
         w.TxtClientName->setText("o'b");
         w.btnQueryClick();
-        w.longWork()->wait();
         QCOMPARE(w.qryMain->rowCount(), 1);
         w.TxtClientName->setText("o'x");
         w.btnQueryClick();
-        w.longWork()->wait();
         QCOMPARE(w.qryMain->rowCount(), 0);
         prompt.expect("日期段不能为空!");
         w.dtBillFrom->setText({});
         w.btnQueryClick();
-        w.longWork()->wait();
         QVERIFY(prompt.allAnswered());
         // New events are numbered as bills, the number equal to the key.
         const int row = w.table().beginAdd();
@@ -145,6 +143,7 @@ private slots:
 
         TfrmQryHint summary;
         summary.show();
+        summary.longWork()->wait();
         QCOMPARE(summary.qryMain->rowCount(), 3);
         prompt.expect("请选择查询日期段!");
         summary.dtTo->setText(today.toString(Qt::ISODate));
@@ -194,6 +193,7 @@ private slots:
         ScriptedPrompt prompt;
         std::unique_ptr<QWidget> w(entry->create(nullptr));
         w->show();
+        for (LongWork* work : w->findChildren<LongWork*>()) work->wait();
         auto* grid = w->findChild<DataGrid*>("DBGridEh1");
         QVERIFY(grid);
         ReportData data(ReportDataset::fromView("qryMain", *grid->view()), w->windowTitle());

@@ -1,3 +1,4 @@
+#include "frameworks/LongWork.h"
 #include "admin/SetupCommands.h"
 #include "core/DataModule.h"
 #include "frameworks/WindowRegistry.h"
@@ -129,6 +130,7 @@ private slots:
         ScriptedPrompt prompt;
         auto w = open("TfrmBuyProviderCollect");
         w->show();
+        w->longWork()->wait();
         const int before = w->qryMain->rowCount();
         w->FDate->setText(QString());
         prompt.expect("日期段不能为空!");
@@ -175,6 +177,7 @@ private slots:
         script.then([&](QWidget* m) {
             auto* d = qobject_cast<TStatWindow*>(m);
             QVERIFY(d);
+            d->longWork()->wait();
             seen = true;
             QCOMPARE(d->FDate->text(), w->FDate->text());
             QCOMPARE(d->EDate->text(), w->EDate->text());
@@ -228,7 +231,6 @@ private slots:
         w.FDate->setText(monthsAgo(3));
         w.EDate->setText(today());
         w.btnQueryClick();
-        w.longWork()->wait();
         QCOMPARE(businessFigures().size(), 56);
         for (const BusinessFigure& f : businessFigures()) {
             QLabel* l = w.figure(f.column);

@@ -535,6 +535,8 @@ void User::choose(const QString& label, const QString& item)
         clickAt(c, QPoint(c->width() - 8, c->height() / 2));
     });
     waitUntil(QStringLiteral("the list of %1 to open").arg(label), [] { return QApplication::activePopupWidget() != nullptr; }, 3000);
+    // A drop-down ignores a release within a double-click time of its opening click.
+    QThread::msleep(QApplication::doubleClickInterval() + 50);
     act(QStringLiteral("chose %1").arg(item), [item] {
         clickPopupItem(item);
     });
@@ -692,6 +694,8 @@ void User::chooseInCell(const QString& column, int line, const QString& item, co
         if (c) clickAt(c, QPoint(c->width() - 8, c->height() / 2));
     });
     waitUntil(QStringLiteral("the drop-down of %1 to open").arg(what), [] { return QApplication::activePopupWidget() != nullptr; }, 3000);
+    // A drop-down ignores a release within a double-click time of its opening click.
+    QThread::msleep(QApplication::doubleClickInterval() + 50);
     act(QStringLiteral("chose %1").arg(item), [item] {
         clickPopupItem(item);
     });

@@ -33,9 +33,12 @@ StatChart::StatChart(QWidget* parent) : QWidget(parent)
 }
 
 namespace {
-// Room per bar, per day of the takings, and around the plot.
-constexpr int kBarPitch = 24;
-constexpr int kDensePitch = 18;
+// Room per bar: the label's line and a little air (the chart hides a label that runs into its
+// neighbour), at least `least` pixels; and the room around the plot.
+int pitch(const QFont& labels, int least)
+{
+    return std::max(least, QFontMetrics(labels).height() + 10);
+}
 constexpr int kChartMargins = 130;
 
 int fieldOf(const QAbstractItemModel& m, const QString& field)
@@ -132,7 +135,7 @@ void StatChart::setBars(const QAbstractItemModel& rows, const QString& labelFiel
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(y);
     series->attachAxis(x);
-    m_view->setMinimumSize(0, kChartMargins + kBarPitch * int(values.size()));
+    m_view->setMinimumSize(0, kChartMargins + pitch(y->labelsFont(), 24) * int(values.size()));
     QChart* old = m_view->chart();
     m_view->setChart(chart);
     delete old;
@@ -179,7 +182,7 @@ void StatChart::setSeries(const QStringList& categories, const QList<QPair<QStri
     bars->attachAxis(y);
     bars->attachAxis(x);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    m_view->setMinimumSize(0, kChartMargins + kDensePitch * n);
+    m_view->setMinimumSize(0, kChartMargins + pitch(font, 18) * n);
     QChart* old = m_view->chart();
     m_view->setChart(chart);
     delete old;

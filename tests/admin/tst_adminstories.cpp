@@ -1,3 +1,4 @@
+#include "admin/AdminHooks.h"
 #include "admin/UserRights.h"
 #include "core/DataModule.h"
 #include "database/Passwords.h"
@@ -17,6 +18,7 @@
 class TestAdminStories : public QObject {
     Q_OBJECT
     std::unique_ptr<DemoShop> m_shop;
+    bool m_restartAsked = false;
 
     Database& db() { return m_shop->db(); }
 
@@ -38,6 +40,8 @@ private slots:
         m_shop = std::make_unique<DemoShop>();
         // The day's reminders are another story's; they would open over these windows.
         MainHooks::startupReminder() = nullptr;
+        // After a restore the program asks to be started again; here the test goes on.
+        AdminHooks::restartProgram() = [this] { m_restartAsked = true; };
     }
     void cleanupTestCase() { m_shop.reset(); }
 
@@ -76,6 +80,7 @@ private slots:
                 u.fill("用户名称", "小王");
                 u.fill("密码", "xw-2026");
                 u.choose("角色", "销售员");
+                u.check(u.valueBeside("角色") == "销售员", "the role box shows 销售员, not " + u.valueBeside("角色"));
                 u.click("保存退出");
                 u.waitForWindow("操作员设置");
                 u.check(u.findLine("用户名称", "小王") > 0, "小王 is listed");
@@ -190,6 +195,7 @@ private slots:
             u.closeWindow();
         });
         QVERIFY(QFile::exists(file));
+        QVERIFY(m_restartAsked);
         QCOMPARE(db().scalar("SELECT COUNT(*) FROM Sys_RoleInfo WHERE FRoleName='临时工'").toInt(), 0);
         QCOMPARE(db().scalar("SELECT COUNT(*) FROM Sys_UserInfo WHERE FUserName='小王'").toInt(), 1);
     }

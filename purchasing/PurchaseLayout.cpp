@@ -13,11 +13,11 @@ QList<BillHeaderField> header(const QString& dateLabel)
 // The columns both bills share, up to the money.
 QList<GridColumn> goodsColumns(int codeWidth)
 {
-    return {GridColumn("FBarCode", "条形码", 110).code(),
+    return {GridColumn("FBarCode", "条形码", 125).code(),
             GridColumn("FGoodsCode", "商品编号", codeWidth).code().footer("合计："),
-            GridColumn("FGoodsName", "商品名称", 141),
+            GridColumn("FGoodsName", "商品名称", 210),
             GridColumn("FChUnitName", "单位", 53),
-            GridColumn("FSpec", "规格型号", 55),
+            GridColumn("FSpec", "规格型号", 110),
             GridColumn("FChColourName", "颜色", 53),
             GridColumn("FStockName", "存放仓库", 61).editable(),
             GridColumn("FAmount", "数量", 47).right().sumFooter().editable(),
@@ -36,7 +36,7 @@ BillWindowDef PurchaseLayout::buy()
     d.kind = PurchaseKinds::buy();
     d.header = header("收货日期：");
     // Wide enough for every column, "金额" and "备注" included.
-    d.size = {1080, 597};
+    d.size = {1230, 597};
     d.grids = {{goodsColumns(122) << GridColumn("FReturnAmount", "退货数量", 61).right()
                                   << GridColumn("FRemark", "备注", 184).editable()}};
     d.actions = kActions;
@@ -48,7 +48,7 @@ BillWindowDef PurchaseLayout::buyReturn()
     BillWindowDef d;
     d.kind = PurchaseKinds::buyReturn();
     d.header = header("退货日期：");
-    d.size = {1120, 597};
+    d.size = {1270, 597};
     d.grids = {{goodsColumns(111) << GridColumn("FBuyBillCode", "采购单号", 130)
                                   << GridColumn("FRemark", "备注", 184).editable()}};
     d.actions = kActions;

@@ -10,11 +10,11 @@
 namespace {
 QList<GridColumn> goodsColumns(int codeWidth)
 {
-    return {GridColumn("FBarCode", "条形码", 100).code(),
+    return {GridColumn("FBarCode", "条形码", 125).code(),
             GridColumn("FGoodsCode", "商品编号", codeWidth).code().footer("合计："),
-            GridColumn("FGoodsName", "商品名称", 141),
+            GridColumn("FGoodsName", "商品名称", 210),
             GridColumn("FChUnitName", "单位", 53),
-            GridColumn("FSpec", "规格型号", 55),
+            GridColumn("FSpec", "规格型号", 110),
             GridColumn("FChColourName", "颜色", 53),
             GridColumn("FStockName", "存放仓库", 61).editable(),
             GridColumn("FAmount", "数量", 47).right().sumFooter().editable(),
@@ -68,7 +68,7 @@ BillWindowDef SalesLayout::sell()
     d.kind = SalesKinds::sell();
     d.header = header({}, {});
     // Wide enough for every column, "金额" and "备注" included.
-    d.size = {1080, 597};
+    d.size = {1230, 597};
     d.grids = {{goodsColumns(116) << GridColumn("FReturnAmount", "退货数量", 61).right()
                                   << GridColumn("FRemark", "备注", 184).editable()}};
     d.actions = kActions;
@@ -80,7 +80,7 @@ BillWindowDef SalesLayout::sellReturn()
     BillWindowDef d;
     d.kind = SalesKinds::sellReturn();
     d.header = header(&SalesKinds::hasTakenLines, "已引用销售单，不能更改会员！");
-    d.size = {1120, 597};
+    d.size = {1270, 597};
     d.grids = {{goodsColumns(118) << GridColumn("FSellBillCode", "销售单号", 125)
                                   << GridColumn("FRemark", "备注", 184).editable()}};
     d.actions = kActions;

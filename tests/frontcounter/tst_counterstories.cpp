@@ -82,7 +82,7 @@ class TestCounterStories : public QObject {
 
     // Stock goods with at least `amount` in the warehouse, a sale price and a bar code no other
     // goods share, skipping those in `not`.
-    static Goods goods(const QString& storeID, double amount, const QStringList& notThese = {})
+    static Goods goods(const QString& storeID, double amount, const QStringList& notThese = {}, bool keptElsewhereToo = false)
     {
         const QList<QSqlRecord> rows = DM->OpenSQL(
             QStringLiteral("select G.FGoodsID,G.FGoodsCode,G.FBarCode,G.FGoodsName,G.FSalePrice from Bs_GoodsInfo G"
@@ -92,6 +92,10 @@ class TestCounterStories : public QObject {
             {storeID, amount});
         for (const QSqlRecord& r : rows) {
             if (notThese.contains(r.value(0).toString())) continue;
+            if (keptElsewhereToo
+                && DM->QueryValue("select count(*) from C_StockMain where FGoodsID=? and FStockID<>? and FAmount>0", {r.value(0), storeID})
+                       == QLatin1String("0"))
+                continue;
             if (DM->QueryValue("select count(*) from Bs_GoodsInfo where FBarCode=? or FGoodsCode=?", {r.value(2), r.value(2)})
                 != QLatin1String("1"))
                 continue;
@@ -296,7 +300,8 @@ private slots:
     {
         const Store main = store(true);
         const Goods a = goods(main.id, 3);
-        const Goods b = goods(main.id, 3, {a.id});
+        // Kept in another warehouse as well: the picker shows the sale warehouse's stock alone.
+        const Goods b = goods(main.id, 3, {a.id}, true);
         QVERIFY(!a.id.isEmpty() && !b.id.isEmpty());
         const QString before = lastSale("0");
         QString pickerStock;

@@ -31,6 +31,7 @@ class TestCounterStories : public QObject {
 
     std::unique_ptr<DemoShop> shop;
     std::unique_ptr<TfrmPosMain> desk;
+    CounterReceipt::Mode modeBefore = CounterReceipt::Mode::Print;
 
     struct Member {
         QString id, code, name, plate;
@@ -160,6 +161,7 @@ private slots:
         shop = std::make_unique<DemoShop>();
         DemoShop::loginAs(QStringLiteral("收银员"));
         UnStockDetail::install();
+        modeBefore = CounterReceipt::mode(); // this workstation's setting, given back at the end
         CounterReceipt::setMode(CounterReceipt::Mode::Off);
         desk = std::make_unique<TfrmPosMain>();
         desk->show();
@@ -167,7 +169,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(desk.get()));
     }
 
-    void cleanupTestCase() { desk.reset(); }
+    void cleanupTestCase()
+    {
+        desk.reset();
+        CounterReceipt::setMode(modeBefore);
+    }
 
     void memberFoundByCardPlateAndName()
     {

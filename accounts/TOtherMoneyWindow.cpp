@@ -131,6 +131,7 @@ bool TOtherMoneyWindow::applyFilter()
         (from.isEmpty() ? cxBeginDate : cxEndDate)->setFocus();
         return false;
     }
+    if (PeriodRefused(cxBeginDate, cxEndDate)) return false;
     const Dialect& d = DM->AdoConn().dialect();
     SearchFilter f;
     if (!from.isEmpty()) f += SearchFilter{QStringLiteral(" And FDate>=?"), {from}};

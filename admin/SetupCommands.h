@@ -6,7 +6,7 @@
 #include <memory>
 
 // The account-set commands of QarvoSetup: init, upgrade, demo, check, rebuild, password,
-// backup, restore.
+// backup, restore, copy (an SQLite account set into an empty PostgreSQL database).
 namespace SetupCommands {
 
 struct Options {
@@ -18,6 +18,7 @@ struct Options {
     bool demo = false;
     QString iniPath;
     QString file; // backup, restore
+    bool endOthers = false; // restore: end the other workstations' sessions first
 };
 
 QString usage();

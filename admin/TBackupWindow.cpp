@@ -3,7 +3,9 @@
 #include "admin/AdminHooks.h"
 #include "core/DataModule.h"
 #include "core/Prompt.h"
+#include "database/AccountSetUsers.h"
 #include "database/BackupRestore.h"
+#include "frameworks/RestoreWatch.h"
 #include "frameworks/WindowRegistry.h"
 
 #include <QApplication>
@@ -134,15 +136,34 @@ void TBackupWindow::runRestore()
         Prompt::current().show(kTip, QStringLiteral("数据恢复失败！\n") + error, Prompt::Critical, Prompt::OkButton);
         return;
     }
-    if (!Prompt::ask(QStringLiteral("系统信息"), QStringLiteral("恢复数据，将导致现有数据被覆盖。是否恢复数据?"))) return;
+    // The other programs on the account set: named in the question; on PostgreSQL their
+    // sessions end before the restore, on SQLite they go on and are asked to log in again.
+    QStringList others;
+    try {
+        others = AccountSetUsers::others(db);
+    } catch (const DbError&) {
+    }
+    QString question = QStringLiteral("恢复数据，将导致现有数据被覆盖。是否恢复数据?");
+    if (!others.isEmpty()) {
+        const QString who = QStringLiteral("另有 %1 个程序正在使用此帐套：\n%2\n").arg(others.size()).arg(others.join('\n'));
+        question = who
+            + (db.dialect().isSQLite() ? QStringLiteral("恢复后它们会提示“帐套已恢复，请重新登录。”\n")
+                                       : QStringLiteral("恢复前将结束它们的连接，恢复后它们需要重新登录。\n"))
+            + question;
+    }
+    if (!Prompt::ask(QStringLiteral("系统信息"), question)) return;
+    BackupRestore::RestoreOptions options;
+    options.endOtherSessions = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = BackupRestore::restore(db, file, &error);
+    const bool ok = BackupRestore::restore(db, file, &error, options);
     QApplication::restoreOverrideCursor();
     if (!ok) {
         // The current data are still in place: the program goes on.
         Prompt::current().show(kTip, QStringLiteral("数据恢复失败！\n") + error, Prompt::Critical, Prompt::OkButton);
         return;
     }
+    // This program's own restore: its next click is not a stranger's.
+    RestoreWatch::resync();
     Prompt::current().show(kTip, QStringLiteral("数据恢复成功！请重启软件！"), Prompt::Information, Prompt::OkButton);
     accept();
     AdminHooks::restartProgram()();

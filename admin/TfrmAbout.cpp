@@ -1,5 +1,7 @@
 #include "admin/TfrmAbout.h"
 
+#include "core/SystemIni.h"
+
 #include "frameworks/Artwork.h"
 #include "frameworks/WindowRegistry.h"
 
@@ -23,7 +25,10 @@ QString TfrmAbout::iniPathOverride;
 QString TfrmAbout::iniPath()
 {
     if (!iniPathOverride.isEmpty()) return iniPathOverride;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/abount.ini");
+    // Beside the program (a portable copy); installed, the shared data folder's.
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/abount.ini");
+    const QString shared = SystemIni::sharedDataFolder() + QStringLiteral("/abount.ini");
+    return !QFile::exists(beside) && QFile::exists(shared) ? shared : beside;
 }
 
 void TfrmAbout::ensureIni(const QString& path)

@@ -4,9 +4,10 @@
 #include "core/DataModule.h"
 #include "core/Prompt.h"
 #include "database/SystemMaintenance.h"
+#include "frameworks/LongWork.h"
+#include "frameworks/LongWorkBar.h"
 #include "frameworks/WindowRegistry.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,26 +35,6 @@ QGroupBox* group(QWidget* parent, const QString& title, const QString& note, con
     return g;
 }
 
-// Runs one emptying under a busy cursor; reports the real outcome.
-void runMaintenance(QDialog* window, const std::function<void(Database&)>& work, const QString& done, const QString& failed)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString error;
-    try {
-        work(DM->AdoConn());
-    } catch (const DbError& e) {
-        error = e.message();
-    }
-    QApplication::restoreOverrideCursor();
-    if (!error.isEmpty()) {
-        Prompt::hint(failed + QStringLiteral("\n") + error, Prompt::Critical);
-        return;
-    }
-    DM->LoadCompany();
-    Prompt::hint(done);
-    window->accept();
-}
-
 } // namespace
 
 TfrmSystemInit::TfrmSystemInit(QWidget* owner) : QDialog(owner)
@@ -71,6 +52,10 @@ TfrmSystemInit::TfrmSystemInit(QWidget* owner) : QDialog(owner)
     lay->addWidget(group(this, QStringLiteral("初始化"), QStringLiteral("初始化：删除所有数据！"),
                          QStringLiteral("建议初始化之前先备份数据！"), btnInit));
     lay->addStretch(1);
+    work = new LongWork(this);
+    workBar = new LongWorkBar(work, this);
+    workBar->setStartText(QStringLiteral("正在处理…"));
+    lay->addWidget(workBar);
     connect(btnClear, &QPushButton::clicked, this, &TfrmSystemInit::btnClearClick);
     connect(btnInit, &QPushButton::clicked, this, &TfrmSystemInit::btnInitClick);
 }
@@ -88,12 +73,39 @@ void TfrmSystemInit::btnClearClick()
 {
     if (!Prompt::ask(QStringLiteral("系统信息"), QStringLiteral("是否要进行数据清理?"))) return;
     if (!confirmTyped(QStringLiteral("数据清理"))) return;
-    runMaintenance(this, SystemMaintenance::clearBills, QStringLiteral("数据清理成功！"), QStringLiteral("数据清理失败！"));
+    runMaintenance(SystemMaintenance::clearBills, QStringLiteral("数据清理成功！"), QStringLiteral("数据清理失败！"));
 }
 
 void TfrmSystemInit::btnInitClick()
 {
     if (!Prompt::ask(QStringLiteral("系统信息"), QStringLiteral("是否要进行初始化?"))) return;
     if (!confirmTyped(QStringLiteral("初始化"))) return;
-    runMaintenance(this, SystemMaintenance::initialiseAll, QStringLiteral("初始化成功！"), QStringLiteral("初始化失败！"));
+    runMaintenance(SystemMaintenance::initialiseAll, QStringLiteral("初始化成功！"), QStringLiteral("初始化失败！"));
+}
+
+// Runs one emptying off the window's thread in one transaction, its steps on the strip;
+// "取消" (or closing the window) rolls it back whole. Reports the real outcome.
+void TfrmSystemInit::runMaintenance(void (*emptying)(Database&, const StepProgress&), const QString& done, const QString& failed)
+{
+    btnClear->setEnabled(false);
+    btnInit->setEnabled(false);
+    disconnect(work, nullptr, this, nullptr);
+    connect(work, &LongWork::ended, this, [this] {
+        btnClear->setEnabled(true);
+        btnInit->setEnabled(true);
+    });
+    connect(work, &LongWork::failed, this, [failed](const QString& error) {
+        Prompt::hint(failed + QStringLiteral("\n") + error, Prompt::Critical);
+    });
+    connect(work, &LongWork::cancelled, this, [] { Prompt::hint(QStringLiteral("操作已取消，数据未作任何改动。")); });
+    work->start(
+        [emptying](LongWork::Context& c) {
+            emptying(c.db(), [&c](int step, int steps, const QString& what) { c.progress(step, steps, what); });
+            return QVariant(true);
+        },
+        [this, done](const QVariant&) {
+            DM->LoadCompany();
+            Prompt::hint(done);
+            accept();
+        });
 }

@@ -1,6 +1,11 @@
 #pragma once
+#include "database/Progress.h"
+
 #include <QDialog>
 
+class Database;
+class LongWork;
+class LongWorkBar;
 class QPushButton;
 
 // Emptying the account set: "数据清理" (bills only) and "初始化" (everything), each after a
@@ -12,10 +17,13 @@ public:
 
     QPushButton* btnClear;
     QPushButton* btnInit;
+    LongWork* work;      // the emptying runs here, off the window's thread
+    LongWorkBar* workBar;
 
     void btnClearClick();
     void btnInitClick();
 
 private:
     bool confirmTyped(const QString& word);
+    void runMaintenance(void (*emptying)(Database&, const StepProgress&), const QString& done, const QString& failed);
 };

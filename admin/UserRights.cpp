@@ -8,6 +8,7 @@ namespace UserRights {
 
 const QString kAdminUserID = QStringLiteral("1");
 const QString kAdminRoleID = QStringLiteral("1");
+const QString kOnlyAdminsChangeAdmins = QStringLiteral("只有管理员角色的用户才能修改，删除管理员角色的用户！");
 
 namespace {
 
@@ -52,10 +53,14 @@ UserField checkUser(const UserEntry& u)
         Prompt::hint(QStringLiteral("用户名称不能重复！"));
         return UserField::Name;
     }
-    // Only the unrestricted role hands out the unrestricted role.
-    if (u.roleID == kAdminRoleID && DM->CurRoleID != kAdminRoleID) {
+    // Only the unrestricted role hands out the unrestricted role, or changes a user who holds it.
+    if (DM->CurRoleID != kAdminRoleID) {
         const QString stored = DM->QueryValue(QStringLiteral("select FRoleID from Sys_UserInfo where FUserID=?"), {u.userID});
-        if (stored != kAdminRoleID) {
+        if (!u.isNew && stored == kAdminRoleID) {
+            Prompt::hint(kOnlyAdminsChangeAdmins);
+            return UserField::Role;
+        }
+        if (u.roleID == kAdminRoleID) {
             Prompt::hint(QStringLiteral("只有管理员角色的用户才能授予管理员角色！"));
             return UserField::Role;
         }
@@ -65,9 +70,17 @@ UserField checkUser(const UserEntry& u)
 
 bool mayEditUser(const QString& userID)
 {
-    if (userID != kAdminUserID) return true;
-    Prompt::hint(QStringLiteral("管理员用户不允许修改，删除！"));
-    return false;
+    if (userID == kAdminUserID) {
+        Prompt::hint(QStringLiteral("管理员用户不允许修改，删除！"));
+        return false;
+    }
+    // An administrator's password, role or flag set by anyone else would hand over the whole shop.
+    if (DM->CurRoleID != kAdminRoleID
+        && DM->QueryValue(QStringLiteral("select FRoleID from Sys_UserInfo where FUserID=?"), {userID}) == kAdminRoleID) {
+        Prompt::hint(kOnlyAdminsChangeAdmins);
+        return false;
+    }
+    return true;
 }
 
 bool mayDeleteUser(const QString& userID)

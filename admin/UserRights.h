@@ -12,6 +12,7 @@ namespace UserRights {
 // The built-in administrator and the unrestricted role, protected by key.
 extern const QString kAdminUserID; // "1"
 extern const QString kAdminRoleID; // "1"
+extern const QString kOnlyAdminsChangeAdmins;
 
 enum class UserField { None, Code, Name, Password, Role };
 
@@ -26,7 +27,8 @@ struct UserEntry {
 
 // The checks of the user dialog, in order; the first failure is shown and returned.
 UserField checkUser(const UserEntry& u);
-// Refuses ("管理员用户不允许修改，删除！") changing the built-in administrator.
+// Refuses ("管理员用户不允许修改，删除！") changing the built-in administrator, and refuses a
+// user outside the unrestricted role changing (password, role, disabling, deleting) one inside it.
 bool mayEditUser(const QString& userID);
 // As mayEditUser, and nobody deletes the account they are logged in with.
 bool mayDeleteUser(const QString& userID);

@@ -16,6 +16,7 @@
 #include "core/ChargeRules.h"
 #include "core/DataModule.h"
 #include "core/LookupList.h"
+#include "frameworks/LongWork.h"
 #include "frameworks/TfrmLogin.h"
 #include "frameworks/WindowRegistry.h"
 #include "mainwindow/TfrmMain.h"
@@ -42,6 +43,7 @@ struct Result {
     QString path;
     double p50, p95;
     double floor = 0; // p50 of the raw floor, saves only
+    double bare = 0;  // p50 of the floor without the kept values' triggers, saves only
     double target;    // ms p95, or the ratio for saves
 };
 QList<Result> g_results;
@@ -61,7 +63,7 @@ QList<double> timeIt(int runs, const std::function<void(int)>& step)
 
 void record(const QString& path, const QList<double>& ms, double target)
 {
-    g_results << Result{path, percentile(ms, 0.5), percentile(ms, 0.95), 0, target};
+    g_results << Result{path, percentile(ms, 0.5), percentile(ms, 0.95), 0, 0, target};
 }
 
 void settle() { QApplication::processEvents(); }
@@ -111,12 +113,85 @@ double rawFloor(const BillKind& kind, const QString& id, int run)
     return t.nsecsElapsed() / 1e6;
 }
 
-// Saves `runs` bills of `kind` filled by `fill` and as many raw floors of the same rows.
+// The kept rows a stored bill moves, as they stand after its save: for every effect whose
+// source is one of the bill's tables, the target row of each source row that counts, and
+// the value it holds now.
+struct KeptWrite {
+    QString sql;
+    Params values;
+};
+QList<KeptWrite> keptWrites(const BillKind& kind, const QString& id)
+{
+    Database& db = DM->AdoConn();
+    QStringList tables{kind.headerTable};
+    for (const LineSetKind& s : kind.lineSets) tables << s.table;
+    QList<KeptWrite> out;
+    for (const Effect& e : Effects::all()) {
+        if (!tables.contains(e.source, Qt::CaseInsensitive)) continue;
+        QStringList keyExprs, where;
+        for (const auto& k : e.keys) {
+            keyExprs << k.second;
+            where << k.first + "=?";
+        }
+        QString from = e.source + " S";
+        if (!e.header.isEmpty()) from += " JOIN " + e.header + " H ON H.FBillID=S.FBillID";
+        QString sql = "SELECT " + keyExprs.join(',') + " FROM " + from + " WHERE S.FBillID=?";
+        if (!e.condition.isEmpty()) sql += " AND (" + e.condition + ")";
+        for (const QSqlRecord& r : db.rows(sql, {id})) {
+            Params keys;
+            for (int i = 0; i < r.count(); ++i) keys << (r.value(i).isNull() ? QVariant(QString()) : r.value(i));
+            const QVariant now = db.scalar("SELECT " + e.targetColumn + " FROM " + e.target + " WHERE " + where.join(" AND "), keys);
+            out << KeptWrite{"UPDATE " + e.target + " SET " + e.targetColumn + "=? WHERE " + where.join(" AND "),
+                             Params{now} + keys};
+        }
+    }
+    return out;
+}
+
+// The floor without the kept values' triggers (dropped by the caller): the same rows by
+// plain INSERTs plus the kept rows' new values written directly, in one transaction.
+double bareFloor(const BillKind& kind, const QString& id, int run, const QList<KeptWrite>& kept)
+{
+    Database& db = DM->AdoConn();
+    struct Table {
+        QString name, key;
+        QList<QSqlRecord> rows;
+    };
+    QList<Table> tables{{kind.headerTable, "FBillID", db.rows("SELECT * FROM " + kind.headerTable + " WHERE FBillID=?", {id})}};
+    for (const LineSetKind& s : kind.lineSets)
+        tables << Table{s.table, s.billKey, db.rows("SELECT * FROM " + s.table + " WHERE " + s.billKey + "=?", {id})};
+    const QString copy = QString("BARE%1%2").arg(run, 5, 10, QChar('0')).arg(id.right(6));
+    QElapsedTimer t;
+    t.start();
+    Database::Transaction tx(db);
+    for (const Table& table : tables)
+        for (const QSqlRecord& r : table.rows) {
+            QStringList names;
+            Params values;
+            for (int i = 0; i < r.count(); ++i) {
+                const QString n = r.fieldName(i);
+                names << n;
+                values << (n.compare(table.key, Qt::CaseInsensitive) == 0 || n.compare("FBillCode", Qt::CaseInsensitive) == 0
+                               ? QVariant(copy)
+                               : r.value(i));
+            }
+            db.exec(QString("INSERT INTO %1(%2) VALUES(%3)").arg(table.name, names.join(','), QStringList(names.size(), "?").join(',')),
+                    values);
+        }
+    for (const KeptWrite& w : kept) db.exec(w.sql, w.values);
+    tx.commit();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Saves `runs` bills of `kind` filled by `fill` and as many raw floors of the same rows;
+// then, with the kept values' triggers dropped for the while, the floors without them of the
+// same bills (the triggers are installed again after).
 void saves(const QString& path, const BillKind& kind, int runs, const std::function<void(BillSession&, int)>& fill)
 {
     BillSession bill(kind);
     bill.load();
     QList<double> ms, floors;
+    QStringList saved;
     QElapsedTimer t;
     for (int run = 0; run < runs; ++run) {
         bill.add();
@@ -125,8 +200,15 @@ void saves(const QString& path, const BillKind& kind, int runs, const std::funct
         if (!bill.save()) std::fprintf(stderr, "%s: save refused\n", qPrintable(path));
         ms << t.nsecsElapsed() / 1e6;
         floors << rawFloor(kind, bill.billID(), run);
+        saved << bill.billID();
     }
-    g_results << Result{path, percentile(ms, 0.5), percentile(ms, 0.95), percentile(floors, 0.5), 3.0};
+    QList<QList<KeptWrite>> kept;
+    for (const QString& id : saved) kept << keptWrites(kind, id);
+    QList<double> bare;
+    Effects::installTriggers(DM->AdoConn(), {});
+    for (int run = 0; run < saved.size(); ++run) bare << bareFloor(kind, saved.at(run), run, kept.at(run));
+    Effects::installTriggers(DM->AdoConn());
+    g_results << Result{path, percentile(ms, 0.5), percentile(ms, 0.95), percentile(floors, 0.5), percentile(bare, 0.5), 3.0};
 }
 
 void goodsLines(BillSession& bill, int set, int count, int seed, bool services)
@@ -142,14 +224,16 @@ void goodsLines(BillSession& bill, int set, int count, int seed, bool services)
 
 void print()
 {
-    std::printf("\n%-34s %-10s %9s %9s %9s %7s  %s\n", "path", "backend", "p50 ms", "p95 ms", "floor ms", "ratio", "target met");
+    std::printf("\n%-34s %-10s %9s %9s %9s %7s  %-16s %s\n", "path", "backend", "p50 ms", "p95 ms", "floor ms", "ratio", "target met",
+                "floor without kept-value triggers ms");
     for (const Result& r : g_results) {
         const bool save = r.floor > 0;
         const double ratio = save ? r.p50 / r.floor : 0;
         const bool met = save ? ratio <= r.target : r.p95 <= r.target;
-        std::printf("%-34s %-10s %9.1f %9.1f %9s %7s  %s (%s)\n", qPrintable(r.path), qPrintable(g_backend), r.p50, r.p95,
+        std::printf("%-34s %-10s %9.1f %9.1f %9s %7s  %s (%s) %s\n", qPrintable(r.path), qPrintable(g_backend), r.p50, r.p95,
                     save ? qPrintable(QString::number(r.floor, 'f', 1)) : "", save ? qPrintable(QString::number(ratio, 'f', 2)) : "",
-                    met ? "yes" : "NO", qPrintable(save ? QString("≤ %1×").arg(r.target) : QString("≤ %1 ms").arg(r.target)));
+                    met ? "yes" : "NO", qPrintable(save ? QString("≤ %1×").arg(r.target) : QString("≤ %1 ms").arg(r.target)),
+                    save ? qPrintable(QString::number(r.bare, 'f', 1)) : "");
     }
     std::fflush(stdout);
 }
@@ -181,6 +265,7 @@ int main(int argc, char* argv[])
            }),
            100);
     openDataModule(settings);
+    LongWork::warmUp(settings); // as the programs do while their login dialog is up
     DM->AllowNegativeStock = true;
     DM->CurUserName = QStringLiteral("系统管理员");
     record("login to main window", timeIt(5, [&](int) {
@@ -204,6 +289,9 @@ int main(int argc, char* argv[])
                 QWidget* w = e.create(&owner);
                 if (!w->isWindow()) w->setWindowFlag(Qt::Window, true);
                 w->show();
+                settle();
+                // Until its rows are on screen: a window's first query runs off its thread.
+                for (LongWork* work : w->findChildren<LongWork*>()) work->wait();
                 settle();
                 w->hide();
                 delete w;

@@ -44,6 +44,7 @@ struct BillKind {
     struct Check {            // a count query bound with the bill's FBillID; not 0 refuses
         QString sql;
         QString message;
+        bool warning = false; // shown with the warning icon
     };
     enum class Period { Month, Day };
 
@@ -64,6 +65,9 @@ struct BillKind {
     QList<Check> referenceChecks;      // edit and delete refuse when later bills refer
     QList<SaveCheck> saveChecks;       // in order; standardChecks() builds the usual ones
     QVariantMap addDefaults;           // header values of a new bill (FPayMoney = 0)
+    // Header fields the lines were filled from (the counted warehouse): fixed while the bill
+    // holds a filled line.
+    QStringList fixedWhileLines;
     bool defaultDiscount = false;      // the header has "默认折扣：" for new lines
     QString printTitleSql;             // one-row statement for qryPrintTitel, bound with the header
     std::function<QList<QSqlRecord>(BillSession&)> printTitle; // instead of printTitleSql: values built from the bill

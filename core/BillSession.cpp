@@ -205,11 +205,30 @@ QVariant BillSession::header(const QString& field) const
     return c ? row.value(c->name) : QVariant();
 }
 
-void BillSession::setHeader(const QString& field, const QVariant& value)
+bool BillSession::hasFilledLines() const
 {
-    if (!m_editing) return;
+    for (int i = 0; i < setCount(); ++i) {
+        const BillLineSet& lines = *m_sets.at(i);
+        for (int r = 0; r < lines.lineCount(); ++r)
+            if (!lines.isBlank(r)) return true;
+    }
+    return false;
+}
+
+bool BillSession::headerFixed(const QString& field) const
+{
+    return m_kind.fixedWhileLines.contains(field, Qt::CaseInsensitive) && hasFilledLines();
+}
+
+bool BillSession::setHeader(const QString& field, const QVariant& value)
+{
+    if (!m_editing) return false;
     const ColumnDef* c = Schema::instance().table(m_kind.headerTable)->column(field);
-    if (c) m_buffer.insert(c->name, value);
+    if (!c) return false;
+    if (m_buffer.value(c->name) == value) return true;
+    if (headerFixed(field)) return false;
+    m_buffer.insert(c->name, value);
+    return true;
 }
 
 bool BillSession::refuse(const QString& message, const QString& focus)
@@ -222,7 +241,11 @@ bool BillSession::refuse(const QString& message, const QString& focus)
 bool BillSession::referencesRefuse()
 {
     for (const BillKind::Check& c : m_kind.referenceChecks)
-        if (DM->QueryValue(c.sql, {billID()}) != QLatin1String("0")) return !refuse(c.message);
+        if (DM->QueryValue(c.sql, {billID()}) != QLatin1String("0")) {
+            m_focus.clear();
+            Prompt::info(c.message, c.warning ? Prompt::Warning : Prompt::Information);
+            return true;
+        }
     return false;
 }
 
@@ -557,7 +580,9 @@ bool BillSession::enterCode(int set, int row, const QString& column, const QStri
     const QList<QSqlRecord> found = DM->OpenSQL(sql, {text.trimmed()});
     if (found.size() != 1) {
         if (k.codeEntry.quietMiss) return false;
-        Prompt::info(QStringLiteral("查找不到相应的") + caption + QStringLiteral(",请到商品资料添加！"));
+        Prompt::info(!k.codeEntry.missMessage.isEmpty()
+                         ? k.codeEntry.missMessage
+                         : QStringLiteral("查找不到相应的") + caption + QStringLiteral(",请到商品资料添加！"));
         return false;
     }
     if (k.codeEntry.fill) {

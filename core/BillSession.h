@@ -45,7 +45,12 @@ public:
     bool locate(const QString& billID);
 
     QVariant header(const QString& field) const;
-    void setHeader(const QString& field, const QVariant& value); // only while editing
+    // Only while editing; false (nothing changed) for a field the lines depend on while the
+    // bill holds a filled line.
+    bool setHeader(const QString& field, const QVariant& value);
+    // A header field that cannot change now: one of the kind's `fixedWhileLines` with lines.
+    bool headerFixed(const QString& field) const;
+    bool hasFilledLines() const;
     QString billID() const { return header(QStringLiteral("FBillID")).toString(); }
 
     // The header's default discount (empty = none), for kinds that have one.

@@ -286,14 +286,14 @@ void TDM::ApplyToolbarRights(QList<ToolbarButtonState>& buttons, const QString& 
         const QString name = text(r.value(1));
         grants[name] = grants.value(name) || r.value(2).toInt() != 0;
     }
-    static const QStringList free = {"删明细", "引单", "选中", "刷新", "扩展", "关闭"};
+    // The chart shows the rows the window already lists.
+    static const QStringList free = {"删明细", "引单", "选中", "刷新", "扩展", "关闭", "图表"};
     for (ToolbarButtonState& b : buttons) {
-        if (rows.isEmpty()) b.enabled = false;
+        // Buttons every role may press keep the state the window gave them ("关闭" always closes).
         const QString caption = b.caption.section('(', 0, 0);
-        if (b.enabled && caption != QStringLiteral("撤消") && caption != QStringLiteral("保存")) {
-            b.enabled = grants.value(caption, false);
-            if (free.contains(caption)) b.enabled = true;
-        }
+        if (!b.enabled || free.contains(caption)) continue;
+        if (rows.isEmpty()) b.enabled = false;
+        else if (caption != QStringLiteral("撤消") && caption != QStringLiteral("保存")) b.enabled = grants.value(caption, false);
     }
 }
 
@@ -348,9 +348,13 @@ void TDM::SeedColumnSettings(const QString& userID, const QString& window, const
     if (QueryValue(QStringLiteral("Select Count(*) From Sys_Column Where FUserID=? And FWindows=?"), {userID, window}) != QLatin1String("0"))
         return;
     Database::Transaction tx(*m_db);
+    QSet<QString> seeded; // a title twice in a window is one setting
     for (const ColumnSetting& c : columns)
-        m_db->exec(QStringLiteral("Insert Into Sys_Column(FUserID,FWindows,FCaption,FWidth,FVisible,FRemark) Values(?,?,?,?,?,'')"),
-                   {userID, window, c.caption.trimmed(), c.width, c.visible ? 1 : 0});
+        if (!seeded.contains(c.caption.trimmed())) {
+            seeded.insert(c.caption.trimmed());
+            m_db->exec(QStringLiteral("Insert Into Sys_Column(FUserID,FWindows,FCaption,FWidth,FVisible,FRemark) Values(?,?,?,?,?,'')"),
+                       {userID, window, c.caption.trimmed(), c.width, c.visible ? 1 : 0});
+        }
     tx.commit();
 }
 

@@ -108,6 +108,18 @@ QVariantMap GoodsPick::values(const GoodsPickRule& rule, const GoodsPickTarget& 
     QVariantMap values;
     for (const char* f : {"FGoodsID", "FGoodsCode", "FUnitID", "FColourID"}) values.insert(f, goodsValue(f));
     for (const QString& f : rule.goodsFields) values.insert(f, goodsValue(f));
+    // Unit and colour names a line stores: the goods row carries only their keys.
+    static const struct {
+        const char *name, *list, *key;
+    } names[] = {{"FChUnitName", "qryUnit", "FUnitID"}, {"FChColourName", "qryColour", "FColourID"}};
+    for (const auto& n : names) {
+        const QString name = QString::fromLatin1(n.name);
+        if (!rule.goodsFields.contains(name) || !isEmpty(goods.value(name)) || !DM) continue;
+        const QVariant key = goods.value(QString::fromLatin1(n.key));
+        if (isEmpty(key)) continue;
+        const QVariant shown = DM->lookup(QString::fromLatin1(n.list)).lookup(key, name);
+        values.insert(name, shown.isNull() ? QVariant(QString()) : shown);
+    }
     for (const QString& f : rule.headerFields) values.insert(f, target.pickHeader(f));
     switch (rule.stock) {
     case GoodsPickRule::Stock::None: break;

@@ -48,6 +48,7 @@ struct CodeEntry {
     // Fills a line from the found row; none = the goods-fill rule of the set's caller key.
     std::function<void(BillSession&, int set, int row, const QSqlRecord& found)> fill;
     bool quietMiss = false; // a code not found leaves the line as it is without a message
+    QString missMessage;    // said for a code not found; empty: "查找不到相应的" + caption + …
     bool isGoods() const { return table.compare(QStringLiteral("Bs_GoodsInfo"), Qt::CaseInsensitive) == 0; }
 
     static CodeEntry stockGoods();

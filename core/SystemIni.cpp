@@ -5,14 +5,41 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
+
+QString SystemIni::besideProgram()
+{
+    QString dir = QCoreApplication::applicationDirPath();
+    if (!dir.endsWith('/')) dir += '/';
+    return dir + QStringLiteral("system.ini");
+}
+
+QString SystemIni::userPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("Qarvo/system.ini"));
+}
 
 QString SystemIni::defaultPath()
 {
     const QString env = qEnvironmentVariable("QARVO_INI");
     if (!env.isEmpty()) return env;
-    QString dir = QCoreApplication::applicationDirPath();
-    if (!dir.endsWith('/')) dir += '/';
-    return dir + QStringLiteral("system.ini");
+    const QString beside = besideProgram();
+    return QFileInfo::exists(beside) ? beside : userPath();
+}
+
+QString SystemIni::dataFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("Qarvo"));
+}
+
+QString SystemIni::sharedDataFolder()
+{
+    const QString env = qEnvironmentVariable("QARVO_SHARE");
+    if (!env.isEmpty()) return env;
+    // Installed: <prefix>/bin/Qarvo and <prefix>/share/qarvo; a build tree keeps them beside the program.
+    const QDir bin(QCoreApplication::applicationDirPath());
+    const QString installed = QDir::cleanPath(bin.filePath(QStringLiteral("../share/qarvo")));
+    return QFileInfo(installed).isDir() ? installed : bin.path();
 }
 
 SystemIni SystemIni::read(const QString& path)
@@ -64,6 +91,7 @@ bool SystemIni::writeLastUser(const QString& name, QString* error) const
 
 bool SystemIni::writeConnection(QString* error) const
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QSettings s(path, QSettings::IniFormat);
     s.setValue("system/Driver", driver);
     s.setValue("system/DatabaseName", databaseName);

@@ -3,7 +3,8 @@
 
 #include <QString>
 
-// system.ini beside the program: which account set to open and who logged in last.
+// system.ini: which account set to open and who logged in last. A copy beside the program is
+// read first (a portable installation); otherwise the user's own, ~/.config/Qarvo/system.ini.
 // [system] Driver=SQLite|PostgreSQL, DatabaseName (SQLite: file, relative to the ini's
 // folder; PostgreSQL: database), ServerName, Port, UserName, HostName; [User] UserName.
 // A database password is never read from or written to this file.
@@ -18,8 +19,16 @@ struct SystemIni {
     QString hostName = QStringLiteral("127.0.0.1");
     QString lastUser = QStringLiteral("admin");
 
-    // QARVO_INI when set, else the program folder followed by "system.ini".
+    // QARVO_INI when set; else system.ini beside the program when there is one; else userPath().
     static QString defaultPath();
+    static QString besideProgram();
+    static QString userPath();
+    // The user's account sets (~/.local/share/Qarvo): never beside the program or among the
+    // folders the user browses for documents.
+    static QString dataFolder();
+    // Help, templates, icons and default settings: <prefix>/share/qarvo when installed, the
+    // program's folder in a build tree (QARVO_SHARE overrides).
+    static QString sharedDataFolder();
     static SystemIni read(const QString& path);
 
     ConnectionSettings connection() const;

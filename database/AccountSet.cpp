@@ -13,7 +13,7 @@ void AccountSet::createOrUpgrade(Database& db, const QString& adminPassword)
     if (!adminPassword.isNull()) InitialRows::setAdminPassword(db, adminPassword);
 }
 
-QStringList AccountSet::check(Database& db)
+QStringList AccountSet::check(Database& db, const StepProgress& progress)
 {
     SchemaManager sm(db);
     QStringList out;
@@ -21,13 +21,13 @@ QStringList AccountSet::check(Database& db)
     if (version != Schema::kVersion)
         out << QStringLiteral("数据库版本 %1，程序需要版本 %2").arg(version).arg(Schema::kVersion);
     for (const QString& m : sm.missing()) out << QStringLiteral("缺少 %1").arg(m);
-    if (out.isEmpty()) out << Effects::differences(db);
+    if (out.isEmpty()) out << Effects::differences(db, Effects::all(), progress);
     return out;
 }
 
-void AccountSet::rebuild(Database& db)
+void AccountSet::rebuild(Database& db, const StepProgress& progress)
 {
     Database::Transaction tx(db);
-    Effects::rebuild(db);
+    Effects::rebuild(db, Effects::all(), progress);
     tx.commit();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Database.h"
+#include "database/Progress.h"
 
 #include <QStringList>
 
@@ -8,6 +9,6 @@ namespace AccountSet {
 // Creates or upgrades the schema with its initial rows; sets admin's password when given.
 void createOrUpgrade(Database& db, const QString& adminPassword = {});
 // Empty when the schema is complete and every kept value equals a rebuild; otherwise what differs.
-QStringList check(Database& db);
-void rebuild(Database& db);
+QStringList check(Database& db, const StepProgress& progress = {});
+void rebuild(Database& db, const StepProgress& progress = {});
 } // namespace AccountSet

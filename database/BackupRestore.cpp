@@ -1,11 +1,14 @@
 #include "database/BackupRestore.h"
 
 #include "database/AccountSet.h"
+#include "database/AccountSetUsers.h"
 #include "database/Effects.h"
 #include "database/Schema.h"
 #include "database/SchemaManager.h"
 
+#include <QAtomicInt>
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,10 +21,17 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QElapsedTimer>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
 
 namespace BackupRestore {
 
 namespace {
+
+// The longest a PostgreSQL tool may run: a large shop dumps and restores within minutes.
+constexpr int kToolTimeoutMs = 30 * 60 * 1000;
 
 // Tables every backup must hold, whatever its version.
 const QStringList kCoreTables = {QStringLiteral("Sys_DbInfo"), QStringLiteral("Sys_Company"),
@@ -119,107 +129,184 @@ bool backupSqlite(Database& db, const QString& file, QString* error)
     return true;
 }
 
-QStringList columnsOf(Database& db, const QString& schemaName, const QString& table)
-{
-    QStringList out;
-    for (const QSqlRecord& r : db.rows(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schemaName, table)))
-        out << r.value(QStringLiteral("name")).toString().toLower();
-    return out;
-}
+// The value a restore changes, kept among the change counters: a program compares it with
+// the value it saw at login to learn that the account set was restored under it.
+const QString kStampRow = QStringLiteral("AccountSet");
 
-void bumpChangeCounters(Database& db, int above)
+// Raises every change counter above `above` (so every program rereads its lists) and makes
+// sure the restore stamp's row exists.
+void bumpChangeCounters(Database& db, qint64 above)
 {
     db.exec(QStringLiteral("UPDATE Sys_TableVersion SET FVersion=FVersion+?"), {above + 1});
+    if (!db.exists(QStringLiteral("SELECT 1 FROM Sys_TableVersion WHERE FTableName=?"), {kStampRow}))
+        db.exec(QStringLiteral("INSERT INTO Sys_TableVersion(FTableName,FVersion) VALUES(?,?)"), {kStampRow, above + 1});
+}
+
+qint64 highestCounter(Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT COALESCE(MAX(FVersion),0) FROM Sys_TableVersion")).toLongLong();
+}
+
+sqlite3* sqliteHandle(Database& db)
+{
+    const QVariant v = db.handle().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// Copies every page of the database `from` into the account set `db` through SQLite's online
+// backup, as one write transaction of `db`'s connection: other programs go on reading the old
+// pages until it commits, then read the new ones.
+bool copyPages(Database& db, const QString& from, QString* error)
+{
+    sqlite3* dest = sqliteHandle(db);
+    if (!dest) {
+        *error = QStringLiteral("无法使用当前帐套的数据库连接。");
+        return false;
+    }
+    sqlite3* src = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(from).constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        *error = QStringLiteral("无法读取备份文件：%1").arg(QString::fromUtf8(sqlite3_errmsg(src)));
+        sqlite3_close(src);
+        return false;
+    }
+    sqlite3_backup* b = sqlite3_backup_init(dest, "main", src, "main");
+    if (!b) {
+        *error = QString::fromUtf8(sqlite3_errmsg(dest));
+        sqlite3_close(src);
+        return false;
+    }
+    // Another program's save holds the write lock for a moment: wait for it, within a bound.
+    QElapsedTimer waited;
+    waited.start();
+    int rc;
+    while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        if (waited.elapsed() > 30000) break;
+        sqlite3_sleep(50);
+    }
+    sqlite3_backup_finish(b);
+    sqlite3_close(src);
+    if (rc != SQLITE_DONE) {
+        *error = rc == SQLITE_BUSY || rc == SQLITE_LOCKED
+            ? QStringLiteral("其他电脑或程序正在保存数据，30 秒内没有完成，请稍后再恢复。")
+            : QStringLiteral("写入帐套失败：%1").arg(QString::fromUtf8(sqlite3_errstr(rc)));
+        return false;
+    }
+    // Fold the log into the file when nobody is reading; otherwise SQLite does it later.
+    sqlite3_wal_checkpoint_v2(dest, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return true;
 }
 
 bool restoreSqlite(Database& db, const QString& file, QString* error)
 {
     int version = 0;
     if (!inspectSqlite(file, &version, error)) return false;
-    // Work on a copy: the chosen file is never changed, and an older one is upgraded first.
-    QTemporaryDir work;
-    const QString copy = work.filePath(QStringLiteral("restore.db"));
-    if (!work.isValid() || !QFile::copy(file, copy)) {
-        *error = QStringLiteral("无法读取备份文件：%1").arg(file);
+    if (db.inTransaction()) {
+        *error = QStringLiteral("正在保存数据，请稍后再恢复。");
         return false;
     }
-    if (version < Schema::kVersion) {
-        Database old(ConnectionSettings::sqlite(copy));
-        if (!old.open(error)) return false;
+    // Work on a copy beside the account set (the same disk, room for it): the chosen file is
+    // never changed, an older one is upgraded first, and the copy is checked before its
+    // pages replace the account set's.
+    const QFileInfo target(db.settings().database);
+    QTemporaryDir work(target.absoluteDir().filePath(QStringLiteral(".restore-XXXXXX")));
+    const QString copy = work.filePath(QStringLiteral("restore.db"));
+    if (!work.isValid() || !QFile::copy(file, copy)) {
+        *error = QStringLiteral("无法读取备份文件：%1（帐套所在的磁盘空间是否足够？）").arg(file);
+        return false;
+    }
+    QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    {
+        Database restored(ConnectionSettings::sqlite(copy));
+        if (!restored.open(error)) return false;
         try {
-            SchemaManager(old).createOrUpgrade();
+            if (version < Schema::kVersion) SchemaManager(restored).createOrUpgrade();
         } catch (const DbError& e) {
             *error = QStringLiteral("备份文件无法升级：%1").arg(e.message());
             return false;
         }
-        old.close();
-    }
-    const int oldMax = db.scalar(QStringLiteral("SELECT COALESCE(MAX(FVersion),0) FROM Sys_TableVersion")).toInt();
-    try {
-        db.exec(QStringLiteral("ATTACH DATABASE ? AS bak"), {copy});
-    } catch (const DbError& e) {
-        *error = e.message();
-        return false;
-    }
-    bool ok = false;
-    try {
-        Database::Transaction tx(db);
-        // The rows are loaded without the triggers (the rebuild below sets every kept value);
-        // dropping them is part of this transaction, so a failed restore keeps them.
-        Effects::installTriggers(db, {});
-        for (const TableDef& t : Schema::instance().tables()) {
-            const QStringList have = columnsOf(db, QStringLiteral("bak"), t.name);
-            QStringList cols;
-            for (const ColumnDef& c : t.columns)
-                if (have.contains(c.name.toLower())) cols << c.name;
-            db.exec(QStringLiteral("DELETE FROM main.%1").arg(t.name));
-            if (!cols.isEmpty())
-                db.exec(QStringLiteral("INSERT INTO main.%1(%2) SELECT %2 FROM bak.%1").arg(t.name, cols.join(',')));
+        try {
+            // The live page size stays (a log-mode database cannot change it).
+            const int pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+            if (restored.scalar(QStringLiteral("PRAGMA page_size")).toInt() != pageSize) {
+                restored.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+                restored.exec(QStringLiteral("PRAGMA page_size=%1").arg(pageSize));
+                restored.exec(QStringLiteral("VACUUM"));
+            }
+            QStringList problems = AccountSet::check(restored);
+            if (!problems.isEmpty() && SchemaManager(restored).missing().isEmpty()) {
+                // Kept values the backup got wrong are set from its bills.
+                AccountSet::rebuild(restored);
+                problems = AccountSet::check(restored);
+            }
+            if (!problems.isEmpty()) {
+                *error = QStringLiteral("恢复后的帐套检查未通过：%1").arg(problems.first());
+                return false;
+            }
+            Database::Transaction tx(restored);
+            bumpChangeCounters(restored, highestCounter(db));
+            tx.commit();
+            restored.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        } catch (const DbError& e) {
+            *error = e.message();
+            return false;
         }
-        // Identity counters follow the restored rows.
-        db.exec(QStringLiteral("DELETE FROM main.sqlite_sequence"));
-        db.exec(QStringLiteral("INSERT INTO main.sqlite_sequence(name,seq) SELECT name,seq FROM bak.sqlite_sequence"));
-        Effects::installTriggers(db);
-        Effects::rebuild(db);
-        bumpChangeCounters(db, oldMax);
-        const QStringList problems = AccountSet::check(db);
-        if (!problems.isEmpty()) throw DbError(QStringLiteral("恢复后的帐套检查未通过：%1").arg(problems.first()));
-        tx.commit();
-        ok = true;
-    } catch (const DbError& e) {
-        *error = e.message();
     }
-    try {
-        db.exec(QStringLiteral("DETACH DATABASE bak"));
-    } catch (const DbError&) {
-    }
-    return ok;
+    return copyPages(db, copy, error);
 }
 
 // ---- PostgreSQL
 
 struct ToolRun {
     int exitCode = -1;
+    bool timedOut = false;
     QByteArray out, err;
 };
 
-ToolRun runTool(const QString& program, const QStringList& args)
+// Runs a PostgreSQL tool without a shell; a run longer than `timeoutMs` is ended, and with it
+// the tool's session on `server` (a session waiting for a lock would hold its own until then).
+ToolRun runTool(const QString& program, const QStringList& args, int timeoutMs = 60000,
+                const ConnectionSettings* server = nullptr)
 {
     ToolRun r;
     QProcess p;
     p.setProgram(program);
     p.setArguments(args);
+    static QAtomicInt runs;
+    const QString session = QStringLiteral("qarvo-tool-%1-%2").arg(QCoreApplication::applicationPid()).arg(runs.fetchAndAddRelaxed(1));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGAPPNAME"), session);
+    p.setProcessEnvironment(env);
     p.start();
     if (!p.waitForStarted(10000)) {
         r.err = QStringLiteral("无法启动 %1").arg(program).toUtf8();
         return r;
     }
     p.closeWriteChannel();
-    p.waitForFinished(-1);
+    if (!p.waitForFinished(timeoutMs)) {
+        r.timedOut = true;
+        p.kill();
+        p.waitForFinished(10000);
+        if (server) {
+            Database db(*server);
+            if (db.open()) {
+                try {
+                    db.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name=?"), {session});
+                } catch (const DbError&) {
+                }
+            }
+        }
+        return r;
+    }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+QString minutes(int ms)
+{
+    return ms >= 60000 ? QStringLiteral("%1 分钟").arg(ms / 60000) : QStringLiteral("%1 秒").arg(qMax(1, ms / 1000));
 }
 
 int toolMajor(const QString& program)
@@ -272,11 +359,17 @@ bool inspectArchive(const QString& restoreTool, const QString& file, QString* er
     return true;
 }
 
-bool dumpTo(const QString& dumpTool, const ConnectionSettings& s, const QString& file, QString* error)
+bool dumpTo(const QString& dumpTool, const ConnectionSettings& s, const QString& file, QString* error,
+            int timeoutMs = kToolTimeoutMs)
 {
     const ToolRun r = runTool(dumpTool, {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
                                          QStringLiteral("--no-privileges"), QStringLiteral("--file"), file,
-                                         QStringLiteral("--dbname"), s.conninfo()});
+                                         QStringLiteral("--dbname"), s.conninfo()},
+                              timeoutMs, &s);
+    if (r.timedOut) {
+        *error = QStringLiteral("pg_dump 在 %1内没有完成，已停止。").arg(minutes(timeoutMs));
+        return false;
+    }
     if (r.exitCode != 0) {
         *error = toolError(r);
         return false;
@@ -284,12 +377,19 @@ bool dumpTo(const QString& dumpTool, const ConnectionSettings& s, const QString&
     return true;
 }
 
-bool loadFrom(const QString& restoreTool, const ConnectionSettings& s, const QString& file, QString* error)
+// One transaction: a restore that fails or is stopped leaves the database as it was.
+bool loadFrom(const QString& restoreTool, const ConnectionSettings& s, const QString& file, QString* error,
+              int timeoutMs = kToolTimeoutMs)
 {
     const ToolRun r = runTool(restoreTool, {QStringLiteral("--clean"), QStringLiteral("--if-exists"),
                                             QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
                                             QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
-                                            QStringLiteral("--dbname"), s.conninfo(), file});
+                                            QStringLiteral("--dbname"), s.conninfo(), file},
+                              timeoutMs, &s);
+    if (r.timedOut) {
+        *error = QStringLiteral("恢复在 %1内没有完成（可能有其他电脑正占用数据表），已停止；帐套保持原样。").arg(minutes(timeoutMs));
+        return false;
+    }
     if (r.exitCode != 0) {
         *error = toolError(r);
         return false;
@@ -315,35 +415,53 @@ bool backupPg(Database& db, const QString& file, QString* error)
     return true;
 }
 
-// Opens a fresh connection (the restore replaced every table) and checks the set.
-QStringList checkFresh(const ConnectionSettings& s)
+// Opens a fresh connection (the restore replaced every table), checks the set and marks
+// the restore for the other programs.
+QStringList checkFresh(const ConnectionSettings& s, qint64 oldMax)
 {
     Database fresh(s);
     QString error;
     if (!fresh.open(&error)) return {error};
     try {
         if (SchemaManager(fresh).storedVersion() < Schema::kVersion) SchemaManager(fresh).createOrUpgrade();
-        return AccountSet::check(fresh);
+        const QStringList problems = AccountSet::check(fresh);
+        if (!problems.isEmpty()) return problems;
+        Database::Transaction tx(fresh);
+        bumpChangeCounters(fresh, oldMax);
+        tx.commit();
+        return {};
     } catch (const DbError& e) {
         return {e.message()};
     }
 }
 
-bool restorePg(Database& db, const QString& file, QString* error)
+bool restorePg(Database& db, const QString& file, QString* error, const RestoreOptions& options)
 {
     QString dump, restore;
     if (!pgToolsReady(db, &dump, &restore, error)) return false;
     if (!inspectArchive(restore, file, error)) return false;
+    const QStringList others = AccountSetUsers::others(db);
+    if (!others.isEmpty()) {
+        if (!options.endOtherSessions) {
+            *error = QStringLiteral("另有 %1 个程序正在使用此帐套：\n%2\n请让它们先退出本系统，再恢复。")
+                         .arg(others.size())
+                         .arg(others.join('\n'));
+            return false;
+        }
+        if (!AccountSetUsers::endOthers(db, error)) return false;
+    }
+    const int timeoutMs = options.toolTimeoutMs > 0 ? options.toolTimeoutMs : kToolTimeoutMs;
+    const qint64 oldMax = highestCounter(db);
     // The current data, kept aside until the restored set has passed the check.
     QTemporaryDir work;
     const QString before = work.filePath(QStringLiteral("before.cxbak"));
-    if (!work.isValid() || !dumpTo(dump, db.settings(), before, error)) {
+    if (!work.isValid() || !dumpTo(dump, db.settings(), before, error, timeoutMs)) {
         *error = QStringLiteral("无法保存当前数据：%1").arg(*error);
         return false;
     }
     QString why;
-    if (loadFrom(restore, db.settings(), file, &why)) {
-        const QStringList problems = checkFresh(db.settings());
+    if (loadFrom(restore, db.settings(), file, &why, timeoutMs)) {
+        const QStringList problems = checkFresh(db.settings(), oldMax);
         if (problems.isEmpty()) return true;
         why = QStringLiteral("恢复后的帐套检查未通过：%1").arg(problems.first());
         QString back;
@@ -416,10 +534,16 @@ bool verify(const ConnectionSettings& target, const QString& file, QString* erro
     return inspectArchive(restoreTool, file, error);
 }
 
-bool restore(Database& db, const QString& file, QString* error)
+bool restore(Database& db, const QString& file, QString* error, const RestoreOptions& options)
 {
     if (!verify(db.settings(), file, error)) return false;
-    return db.dialect().isSQLite() ? restoreSqlite(db, file, error) : restorePg(db, file, error);
+    return db.dialect().isSQLite() ? restoreSqlite(db, file, error) : restorePg(db, file, error, options);
+}
+
+qint64 restoreStamp(Database& db)
+{
+    const QVariant v = db.scalar(QStringLiteral("SELECT FVersion FROM Sys_TableVersion WHERE FTableName=?"), {kStampRow});
+    return v.isValid() && !v.isNull() ? v.toLongLong() : 0;
 }
 
 } // namespace BackupRestore

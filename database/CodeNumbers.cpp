@@ -35,6 +35,7 @@ const QHash<QString, QString>& codeColumns()
         {"bs_clientinfo", "FClientCode"},     {"bs_clienttypeinfo", "FTypeCode"},
         {"bs_providerinfo", "FProviderCode"}, {"bs_employee", "FEmployeeCode"},
         {"bs_chargeinfo", "FChargeCode"},     {"bs_bankinfo", "FBankCode"},
+        {"sys_userinfo", "FUserCode"},
     };
     return c;
 }

@@ -1,12 +1,18 @@
 #include "database/Database.h"
 
+#include "database/DemoClock.h"
+
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QTime>
 #include <QUuid>
 
 ConnectionSettings ConnectionSettings::sqlite(const QString& file)
@@ -75,7 +81,14 @@ Database::Database(const ConnectionSettings& settings)
         if (settings.port) db.setPort(settings.port);
         if (!settings.user.isEmpty()) db.setUserName(settings.user);
         QStringList opts;
-        if (!settings.appName.isEmpty()) opts << "application_name=" + settings.appName;
+        // Every program's connections carry one name of their own ("<workstation>/<program>#<pid>"):
+        // the server's session list then tells the programs apart (AccountSetUsers).
+        QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        if (program.isEmpty()) program = QStringLiteral("qarvo");
+        QString app = QStringLiteral("%1#%2").arg(program).arg(QCoreApplication::applicationPid());
+        if (!settings.appName.isEmpty()) app = settings.appName + '/' + app;
+        app.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._#/:-]")), QStringLiteral("_"));
+        opts << "application_name=" + app.right(63);
         if (!settings.options.isEmpty()) opts << settings.options.split(' ', Qt::SkipEmptyParts);
         db.setConnectOptions(opts.join(';'));
     }
@@ -270,5 +283,28 @@ void Database::rollback()
     handle().rollback();
 }
 
-QString Database::serverNow() { return scalar("SELECT " + m_dialect.nowExpr()).toString(); }
-QString Database::serverToday() { return scalar("SELECT " + m_dialect.todayExpr()).toString(); }
+namespace {
+QDate g_demoDay;
+int g_demoTicks = 0; // readings of the clock on the demo day
+} // namespace
+
+void DemoClock::setDay(const QDate& day)
+{
+    if (day != g_demoDay) g_demoTicks = 0;
+    g_demoDay = day;
+}
+
+QDate DemoClock::day() { return g_demoDay; }
+
+QString Database::serverNow()
+{
+    if (!g_demoDay.isValid()) return scalar("SELECT " + m_dialect.nowExpr()).toString();
+    // Opening hours: from 9:00, a few minutes on with every reading, never past 19:59.
+    const int seconds = std::min(9 * 3600 + 137 * g_demoTicks++, 20 * 3600 - 1);
+    return g_demoDay.toString(Qt::ISODate) + QTime(0, 0).addSecs(seconds).toString(QStringLiteral(" hh:mm:ss"));
+}
+
+QString Database::serverToday()
+{
+    return g_demoDay.isValid() ? g_demoDay.toString(Qt::ISODate) : scalar("SELECT " + m_dialect.todayExpr()).toString();
+}

@@ -183,19 +183,29 @@ void Effects::installTriggers(Database& db, const QList<Effect>& effects)
     tx.commit();
 }
 
-void Effects::rebuild(Database& db, const QList<Effect>& effects)
+void Effects::rebuild(Database& db, const QList<Effect>& effects, const StepProgress& progress)
 {
     const EffectSql sql(db, effects);
     Database::Transaction tx(db);
-    for (const EffectSql::Group& g : sql.groups()) db.execScript(sql.rebuild(g));
+    const int total = int(sql.groups().size());
+    int done = 0;
+    for (const EffectSql::Group& g : sql.groups()) {
+        if (progress) progress(done, total, QStringLiteral("重算 %1.%2").arg(g.target, g.column));
+        db.execScript(sql.rebuild(g));
+        ++done;
+    }
+    if (progress) progress(done, total, {});
     tx.commit();
 }
 
-QStringList Effects::differences(Database& db, const QList<Effect>& effects)
+QStringList Effects::differences(Database& db, const QList<Effect>& effects, const StepProgress& progress)
 {
     const EffectSql sql(db, effects);
     QStringList out;
-    for (const EffectSql::Group& g : sql.groups())
+    const int total = int(sql.groups().size());
+    int done = 0;
+    for (const EffectSql::Group& g : sql.groups()) {
+        if (progress) progress(done++, total, QStringLiteral("核对 %1.%2").arg(g.target, g.column));
         for (const QSqlRecord& r : db.rows(sql.compare(g))) {
             const QString fc = number(r.value(QStringLiteral("fc")));
             if (r.value(QStringLiteral("fn")).toInt() == 0)
@@ -204,5 +214,7 @@ QStringList Effects::differences(Database& db, const QList<Effect>& effects)
                 out << QStringLiteral("%1 %2: %3 保存值 %4 重算值 %5")
                            .arg(g.target, keyText(g, r), g.column, number(r.value(QStringLiteral("fr"))), fc);
         }
+    }
+    if (progress) progress(done, total, {});
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Database.h"
+#include "database/Progress.h"
 
 #include <QList>
 #include <QPair>
@@ -67,9 +68,9 @@ Effect averageCost(const QString& name, const QString& lines, const QString& hea
 // A faulty declaration throws DbError.
 void installTriggers(Database& db, const QList<Effect>& effects = all());
 // Recomputes every kept value from the bills, in one transaction.
-void rebuild(Database& db, const QList<Effect>& effects = all());
+void rebuild(Database& db, const QList<Effect>& effects = all(), const StepProgress& progress = {});
 // Kept values that differ from a rebuild, one readable line each; empty when all agree.
-QStringList differences(Database& db, const QList<Effect>& effects = all());
+QStringList differences(Database& db, const QList<Effect>& effects = all(), const StepProgress& progress = {});
 } // namespace Effects
 
 // Each subsystem declares its effects in one function (database/schema/*Effects.cpp).

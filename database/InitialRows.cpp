@@ -26,7 +26,16 @@ void completeModules(Database& db)
         for (const QString& f : m.functions) {
             if (have.contains(f)) continue;
             db.exec(QStringLiteral("INSERT INTO Sys_ModuleList(FModuleID,FListID,FListName,FVisible) VALUES(?,?,?,1)"),
-                    {m.moduleID, next++, f});
+                    {m.moduleID, next, f});
+            // A role that held every function of the module holds the new one too.
+            if (!have.isEmpty())
+                db.exec(QStringLiteral("INSERT INTO Sys_Right(FRoleID,FModuleID,FListID,FIsSelect,FRemark)"
+                                       " SELECT R.FRoleID,?,?,1,'' FROM Sys_Right R WHERE R.FModuleID=? AND R.FListID<>?"
+                                       " GROUP BY R.FRoleID HAVING SUM(CASE WHEN R.FIsSelect=1 THEN 1 ELSE 0 END)=?"
+                                       " ON CONFLICT (FRoleID,FModuleID,FListID) DO NOTHING"),
+                        {m.moduleID, next, m.moduleID, next, int(have.size())});
+            have << f;
+            ++next;
         }
     }
 }

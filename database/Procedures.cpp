@@ -5,6 +5,7 @@
 #include "database/Schema.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 namespace {
 
@@ -22,6 +23,41 @@ int nextCounter(Database& db, const QString& table, const QString& field, int fl
     if (!v.isValid()) throw DbError(QStringLiteral("编号计数器不可用"));
     tx.commit();
     return v.toInt();
+}
+
+// A number as the shop writes it in any width up to eight digits ("3", "03", "003", …).
+QVariantList widths(int n)
+{
+    QVariantList out;
+    const QString digits = QString::number(n);
+    for (int w = int(digits.size()); w <= 8; ++w) out << digits.rightJustified(w, QLatin1Char('0'));
+    return out;
+}
+
+// The next free master code in the form of the codes already there: a number taken in any
+// width is skipped, and the new one is as wide as the code of the number before it (001–004
+// give 005), else as the greatest code when that is a number, else four digits.
+QString nextMasterCode(Database& db, const QString& table, const QString& field, const QString& column)
+{
+    const QString found = QStringLiteral("SELECT %2 FROM %1 WHERE %2 IN (?,?,?,?,?,?,?,?) ORDER BY LENGTH(%2) DESC").arg(table, column);
+    auto existing = [&](int n) {
+        QVariantList forms = widths(n);
+        while (forms.size() < 8) forms << forms.last();
+        return db.scalar(found, forms).toString();
+    };
+    auto width = [&](int n) {
+        QString like = n > 1 ? existing(n - 1) : QString();
+        if (like.isEmpty()) like = db.scalar(QStringLiteral("SELECT MAX(%2) FROM %1").arg(table, column)).toString();
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,8}$"));
+        return digits.match(like).hasMatch() ? int(like.size()) : 4;
+    };
+    for (;;) {
+        const int n = nextCounter(db, table, field, 1, QStringLiteral("-"));
+        if (!existing(n).isEmpty()) continue;
+        const QString code = QString::number(n).rightJustified(width(n), QLatin1Char('0'));
+        if (code.size() > 20) throw DbError(QStringLiteral("编号超过20位"));
+        return code;
+    }
 }
 
 } // namespace
@@ -47,6 +83,7 @@ QString Sp_GetCode(Database& db, const QString& tableName, const QString& fieldN
             if (t->column(c)) column = t->column(c)->name;
         }
     }
+    if (flag != 0 && prefix.isEmpty()) return nextMasterCode(db, table, field, column);
     const int width = flag == 0 ? 1 : 4;
     const QString taken = QStringLiteral("SELECT 1 FROM %1 WHERE %2=?").arg(table, column);
     for (;;) {

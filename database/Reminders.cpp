@@ -354,37 +354,37 @@ const QList<Kind>& allKinds()
     return k;
 }
 
-QList<Row> collect(Database& db, const QDate& today, const Filter& f, bool dueOnly)
+// Each kind's rows that pass the filter, handed to `sink` kind by kind in the lists' kind order.
+void eachKind(Database& db, const QDate& today, const Filter& f, bool dueOnly, const std::function<bool(QList<Row>&)>& sink)
 {
     const Reminders::Leads leads = Reminders::Leads::read(db);
     const QString typePattern = Reminders::containsPattern(f.type);
     const QString remarkPattern = Reminders::containsPattern(f.remark);
     const Range asked{f.from, f.to};
-    QList<Row> out;
     for (const Kind& k : allKinds()) {
         if (!typePattern.isEmpty() && !Reminders::like(k.type, typePattern)) continue;
         Range r = asked;
         if (dueOnly) r = Range{today.addDays(-k.after), today.addDays(k.lead(leads))}.within(asked);
         if (r.lo.isValid() && r.hi.isValid() && r.hi < r.lo) continue;
-        for (Row& row : k.rows(db, r, f, today, leads))
-            if (remarkPattern.isEmpty() || Reminders::like(row.remark, remarkPattern)) out << row;
+        QList<Row> rows = k.rows(db, r, f, today, leads);
+        if (!remarkPattern.isEmpty())
+            rows.removeIf([&](const Row& row) { return !Reminders::like(row.remark, remarkPattern); });
+        if (!sink(rows)) return;
     }
-    // By day, then kind in the lists' order, then member code.
-    const QStringList& order = Reminders::kinds();
-    QList<int> rank(out.size()), at(out.size());
-    for (int i = 0; i < out.size(); ++i) {
-        rank[i] = order.indexOf(out.at(i).type);
-        at[i] = i;
-    }
-    std::stable_sort(at.begin(), at.end(), [&](int a, int b) {
-        const Row &x = out.at(a), &y = out.at(b);
-        if (x.date != y.date) return x.date < y.date;
-        if (rank.at(a) != rank.at(b)) return rank.at(a) < rank.at(b);
-        return x.clientCode < y.clientCode;
+}
+
+QList<Row> collect(Database& db, const QDate& today, const Filter& f, bool dueOnly)
+{
+    QList<Row> out;
+    eachKind(db, today, f, dueOnly, [&](QList<Row>& rows) {
+        out.append(std::move(rows));
+        return true;
     });
+    Reminders::SortKeys keys;
+    keys.add(out);
     QList<Row> sorted;
     sorted.reserve(out.size());
-    for (int i : at) sorted << std::move(out[i]);
+    for (int i : keys.order()) sorted << std::move(out[i]);
     return sorted;
 }
 
@@ -443,6 +443,31 @@ QString Reminders::containsPattern(const QString& box)
 {
     const QString t = box.trimmed();
     return t.isEmpty() ? QString() : QStringLiteral("%") + t + QStringLiteral("%");
+}
+
+void Reminders::SortKeys::add(const QList<Row>& rows)
+{
+    const QStringList& order = Reminders::kinds();
+    for (const Row& r : rows) m_keys.push_back({r.date, int(order.indexOf(r.type)), r.clientCode});
+}
+
+QList<int> Reminders::SortKeys::order() const
+{
+    // By day, then kind in the lists' order, then member code; rows alike keep their order.
+    QList<int> at(int(m_keys.size()));
+    for (int i = 0; i < at.size(); ++i) at[i] = i;
+    std::stable_sort(at.begin(), at.end(), [this](int a, int b) {
+        const Key &x = m_keys[a], &y = m_keys[b];
+        if (x.date != y.date) return x.date < y.date;
+        if (x.rank != y.rank) return x.rank < y.rank;
+        return x.code < y.code;
+    });
+    return at;
+}
+
+void Reminders::anyByKind(Database& db, const QDate& today, const Filter& filter, const std::function<bool(QList<Row>&)>& sink)
+{
+    eachKind(db, today, filter, false, sink);
 }
 
 QStringList Reminders::fields()

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 // The reminder list: the events entered by hand and the reminders derived from the members'
 // records, their repair orders and the lead times of the company settings. Each kind, its
@@ -48,6 +50,27 @@ QList<Row> due(Database& db, const QDate& today, const Filter& filter = {});
 // The reminders of any period: the filter's days bound FDate; with neither day, every
 // reminder on record (a birthday as its next one from `today`).
 QList<Row> any(Database& db, const QDate& today, const Filter& filter = {});
+
+// The rows of any(), kind by kind as each is read and not yet in the lists' order; `sink`
+// returns false to stop. SortKeys gives the order any() lists them in.
+void anyByKind(Database& db, const QDate& today, const Filter& filter, const std::function<bool(QList<Row>&)>& sink);
+
+// The lists' order of rows as they were added: by day, kind, member code.
+class SortKeys {
+public:
+    void add(const QList<Row>& rows);
+    int size() const { return int(m_keys.size()); }
+    // The rows' positions in the lists' order.
+    QList<int> order() const;
+
+private:
+    struct Key {
+        QDate date;
+        int rank;
+        QString code;
+    };
+    std::vector<Key> m_keys;
+};
 
 // Case-insensitive LIKE of the lists' text filters: "%" any run, "_" one character,
 // "\" takes the next character literally.

@@ -44,6 +44,7 @@ void SchemaManager::createOrUpgrade()
 {
     const Schema& schema = Schema::instance();
     Database::Transaction tx(m_db);
+    const int before = storedVersion();
     QStringList created;
     for (const TableDef& t : schema.tables()) {
         const QStringList cols = existingColumns(t.name);
@@ -64,7 +65,10 @@ void SchemaManager::createOrUpgrade()
     // Kept values in tables new to this account set start from its bills.
     QList<Effect> fresh;
     for (const Effect& e : Effects::all())
-        if (created.contains(e.target, Qt::CaseInsensitive)) fresh << e;
+        if (created.contains(e.target, Qt::CaseInsensitive)
+            // Type B repair settlements are no longer owed (19): the member totals start again.
+            || (before > 0 && before < 19 && e.target.compare(QStringLiteral("S_ClientTotal"), Qt::CaseInsensitive) == 0))
+            fresh << e;
     if (!fresh.isEmpty()) Effects::rebuild(m_db, fresh);
     ChangeProbe::install(m_db);
     InitialRows::complete(m_db);

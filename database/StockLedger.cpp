@@ -9,6 +9,8 @@ const QList<QPair<QString, QString>>& StockLedger::billTypes()
         {"buy_stock", "采购进货"},      {"buyret_stock", "采购退货"}, {"init_stock", "初始化库存"},
         {"move_out_stock", "调拨出库"}, {"move_in_stock", "调拨入库"}, {"lose_stock", "报损"},
         {"over_stock", "报溢"},         {"check_stock", "仓库盘点"},
+        {"sell_stock", "批发销售"},     {"sellret_stock", "批发退货"}, {"pos_stock", "会员销售"},
+        {"wx_parts_stock", "维修单"},
     };
     return list;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Database.h"
+#include "database/Progress.h"
 
 #include <QStringList>
 
@@ -15,12 +16,12 @@ QStringList billTables();
 QStringList masterTables();
 
 // Empties every bill table; master data, users, rights and settings stay.
-void clearBills(Database& db);
+void clearBills(Database& db, const StepProgress& progress = {});
 
 // Empties bills, master data, column settings, roles but "1", users but "1", grants and
 // numbering counters, then writes the built-in rows again with their fixed keys. The
 // administrator keeps the password; company settings, the module list and report
 // templates stay.
-void initialiseAll(Database& db);
+void initialiseAll(Database& db, const StepProgress& progress = {});
 
 } // namespace SystemMaintenance

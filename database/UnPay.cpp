@@ -43,8 +43,9 @@ const UnPay::SideDef& UnPay::side(Side s)
         d.sources << source("批发销售", "S_SellMain", "FClientID", 1)
                   << source("批发退货", "S_ReturnMain", "FClientID", -1)
                   << source("预收款", "S_AccountPay", "FClientID", -1, "A.FPayType='预收款'")
-                  // Repair settlements, type A and B alike, are what a member owes for the work.
-                  << source("结算单", "WX_FootMain", "FClientID", 1);
+                  // A repair settlement of type A is what the member owes for the work; a type B
+                  // settlement is a second bill over the same work and is never owed again.
+                  << source("结算单", "WX_FootMain", "FClientID", 1, "coalesce(A.FBillType,'')<>'B'");
         return d;
     }();
     return s == Side::Purchase ? purchase : sales;

@@ -1,5 +1,7 @@
 #include "frameworks/DemoSteps.h"
 
+#include "database/DemoClock.h"
+
 #include <algorithm>
 
 namespace {
@@ -18,3 +20,7 @@ QList<DemoStep> DemoSteps::all()
     std::stable_sort(out.begin(), out.end(), [](const DemoStep& a, const DemoStep& b) { return a.order < b.order; });
     return out;
 }
+
+DemoDay::DemoDay(const QDate& day) { DemoClock::setDay(day); }
+
+DemoDay::~DemoDay() { DemoClock::setDay({}); }

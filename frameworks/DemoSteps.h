@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -18,6 +19,16 @@ namespace DemoSteps {
 void add(const DemoStep& step);
 QList<DemoStep> all(); // sorted by order
 } // namespace DemoSteps
+
+// While it lives, bills are made on `day` as the shop made them then: their numbers, make
+// times and default dates are of that day.
+class DemoDay {
+public:
+    explicit DemoDay(const QDate& day);
+    ~DemoDay();
+    DemoDay(const DemoDay&) = delete;
+    DemoDay& operator=(const DemoDay&) = delete;
+};
 
 #define QARVO_REGISTER_DEMO(id, order, fn)                                                          \
     namespace {                                                                                     \

@@ -8,9 +8,11 @@
 
 #include <QDate>
 #include <cmath>
+#include <optional>
 
-// Three months at the front desk: top-ups, sales paid by card and cash, count cards for
-// washes and their uses, for a few dozen members, saved through the counter's routines.
+// Six months at the front desk: top-ups, sales paid by card and cash (about one a day),
+// count cards for washes and their uses, for a few dozen members, saved through the
+// counter's routines.
 namespace {
 // Pays what the card holds from the card, the rest in round cash on the shop's first account.
 class DemoCharge : public ChargeService {
@@ -55,9 +57,9 @@ void fillFrontCounter()
     if (clients.isEmpty() || goods.isEmpty() || services.isEmpty() || charge.bank.isEmpty()) return;
     ChargeService::install(&charge);
     const QDate today = QDate::fromString(DM->GetServerDate(), Qt::ISODate);
-    const int members = std::min<int>(clients.size(), 30);
+    const int members = std::min<int>(clients.size(), 40);
 
-    // Top-ups 90 to 60 days ago.
+    // Top-ups over the first five months.
     for (int m = 0; m < members; ++m) {
         if (m % 4 == 3) continue; // some members pay cash only
         const QString id = clients.at(m).value(0).toString();
@@ -66,14 +68,16 @@ void fillFrontCounter()
         const double amount = 500 + 500 * (m % 4);
         paid.cashMoney = Charge::money(amount);
         paid.zeroMoney = QStringLiteral("0");
+        DemoDay made(today.addDays(-175 + m * 4));
         if (!TopUp::write(id, amount, m % 3 == 0 ? QStringLiteral("充值送洗车") : QString(), paid)) continue;
         const QString bill = DM->QueryValue(QStringLiteral("SELECT max(FBillID) FROM S_ClientMoney WHERE FClientID=?"), {id});
-        dated(QStringLiteral("S_ClientMoney"), bill, today.addDays(-90 + m), m);
+        dated(QStringLiteral("S_ClientMoney"), bill, today.addDays(-175 + m * 4), m);
     }
 
     // Count cards: ten washes for every third member, then a few uses.
     for (int m = 0; m < members; m += 3) {
         const QString id = clients.at(m).value(0).toString();
+        std::optional<DemoDay> made(std::in_place, today.addDays(-170 + m * 2));
         BillSession sale(CountCardKinds::sale());
         if (!CountCardKinds::startSale(sale, id)) continue;
         sale.enterCode(0, QStringLiteral("商品编号"), services.at(m % services.size()).value(0).toString());
@@ -81,22 +85,25 @@ void fillFrontCounter()
         sale.lines().setValue(0, "FAllMoney", 300);
         sale.setHeader("FRemark", QStringLiteral("洗车十次卡"));
         if (!sale.save()) continue;
-        dated(QStringLiteral("S_TimeMain"), sale.billID(), today.addDays(-80 + m), 30);
+        dated(QStringLiteral("S_TimeMain"), sale.billID(), today.addDays(-170 + m * 2), 30);
         for (int u = 0; u < 1 + m % 4; ++u) {
+            made.emplace(today.addDays(-158 + m * 2 + u * 21));
             BillSession use(CountCardKinds::use());
             if (!CountCardKinds::startUse(use, id)) break;
             use.lines().setValue(0, "FAmount", 1 + u % 2);
             if (!use.save()) break;
-            dated(QStringLiteral("S_SellTimeMain"), use.billID(), today.addDays(-70 + m + u * 12), 45);
+            dated(QStringLiteral("S_SellTimeMain"), use.billID(), today.addDays(-158 + m * 2 + u * 21), 45);
         }
     }
 
-    // Sales: two or three a member, one to three lines of goods and services.
+    // Sales: four a member over the six months, one to three lines of goods and services.
     BillSession bill(PosKinds::sale());
     int n = 0;
-    for (int round = 0; round < 3; ++round)
+    const int rounds = 4;
+    for (int round = 0; round < rounds; ++round)
         for (int m = 0; m < members; ++m, ++n) {
-            if (round == 2 && m % 2) continue;
+            const QDate day = today.addDays(-178 + n * 177 / (rounds * members));
+            DemoDay made(day);
             if (!PosKinds::start(bill, clients.at(m).value(0).toString())) return;
             for (int l = 0; l <= n % 3; ++l) {
                 const int row = bill.lines().lineCount() - 1;
@@ -115,7 +122,7 @@ void fillFrontCounter()
                     {bill.lines().value(row, "FGoodsID")});
                 if (!store.isEmpty()) bill.lines().setValue(row, "FStockID", store);
             }
-            bill.setHeader("FBillDate", today.addDays(-60 + (round * 20) + m % 20).toString(Qt::ISODate));
+            bill.setHeader("FBillDate", day.toString(Qt::ISODate));
             PosKinds::updateTotals(bill);
             if (!bill.save()) bill.cancel();
         }

@@ -1,5 +1,7 @@
 #include "mainwindow/TfrmMain.h"
 
+#include "core/SystemIni.h"
+
 #include "core/DataModule.h"
 #include "core/Prompt.h"
 #include "frameworks/MainHooks.h"
@@ -112,7 +114,7 @@ std::function<bool(const QUrl&)> TfrmMain::openUrl = [](const QUrl& url) {
 QString TfrmMain::helpFile()
 {
     if (!helpFileOverride.isEmpty()) return helpFileOverride;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/help/index.html");
+    return SystemIni::sharedDataFolder() + QStringLiteral("/help/index.html");
 }
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_loginTime(QDateTime::currentDateTime())

@@ -7,6 +7,7 @@
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/RowSet.h"
 #include "frameworks/list/PrintMenuHook.h"
+#include "frameworks/list/DateBox.h"
 
 #include <QAction>
 #include <QCursor>
@@ -151,6 +152,7 @@ void TfrmClientMoneyList::runQuery()
         Prompt::info(QStringLiteral("日期段不能为空!"));
         return;
     }
+    if (PeriodRefused(FDate, EDate)) return;
     if (!resolveTyped()) return;
     QString sql = QStringLiteral("select A.*,B.FClientCode,B.FClientName,C.FBankName from S_ClientMoney A"
                                  " left join Bs_ClientInfo B on A.FClientID=B.FClientID"

@@ -66,5 +66,6 @@ void ReceiptSettings::apply(ReportTemplate& tpl, const QString& formName, const 
     tpl.page.landscape = false;
     tpl.page.paperWidth = width;
     tpl.page.paperHeight = pageHeight(*v, lines);
+    tpl.page.rollPaper = true; // long names wrap onto more lines: the receipt grows with them
     tpl.page.bin = 0;
 }

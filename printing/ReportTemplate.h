@@ -89,6 +89,9 @@ struct ReportPage {
     bool landscape = false;
     double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10; // mm
     int bin = 0;
+    // Roll paper (receipts): the height is the least the page takes; a longer content makes
+    // the page longer instead of starting another. Set when printing, not stored.
+    bool rollPaper = false;
     // The page as printed (orientation applied), in mm.
     QSizeF sizeMM() const;
     bool operator==(const ReportPage&) const = default;

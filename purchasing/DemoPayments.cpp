@@ -6,56 +6,139 @@
 
 #include <QDate>
 #include <cmath>
+#include <optional>
 
-// Payments to the demo providers: a purchase paid in full with a discount, one in part,
-// and a prepayment of which a part is offset against a purchase.
+// Paying the makers as a small shop does: about every three weeks the manager settles the
+// deliveries of a month ago with the two owed most by bank transfer, returns netted off, the odd
+// yuan sometimes knocked off; one bill is paid in part, a tyre order paid in advance and
+// partly offset. The last weeks' deliveries are still owed.
 namespace {
+QDate dayOf(const QVariant& v) { return QDate::fromString(v.toString().left(10), Qt::ISODate); }
+
+// The provider's open bills dated on or before `until`.
+QList<QSqlRecord> openUntil(const SettlementTexts& t, const QString& provider, const QDate& until)
+{
+    QList<QSqlRecord> out;
+    for (const QSqlRecord& r : Settlement::openBills(t, provider))
+        if (r.value("FBillType").toString() != t.advanceType && dayOf(r.value("FBillDate")) <= until) out << r;
+    return out;
+}
+
+enum class How { Whole, RoundDown, Half };
+
+bool pay(const QString& provider, const QString& bank, const QDate& day, const QList<QSqlRecord>& rows, How how,
+         const QString& remark)
+{
+    const SettlementTexts& t = PaymentKinds::texts();
+    if (rows.isEmpty()) return false;
+    DemoDay made(day);
+    BillSession bill(PaymentKinds::payment());
+    bill.load();
+    bill.add();
+    bill.setHeader("FProviderID", provider);
+    bill.setHeader("FBankID", bank);
+    bill.setHeader("FBillDate", day.toString(Qt::ISODate));
+    bill.setHeader("FUserName", QStringLiteral("王建国"));
+    bill.setHeader("FRemark", remark);
+    Settlement::takeBills(bill, t, rows);
+    const int last = bill.lines().lineCount() - 1;
+    for (int r = 0; r <= last; ++r) {
+        const double open = bill.lines().value(r, "FPayMent").toDouble();
+        if (open <= 0) continue;
+        if (how == How::Half && open >= 200) bill.lines().setValue(r, "FPayMent", std::floor(open / 200) * 100);
+        // The odd yuan of the largest bill knocked off.
+        if (how == How::RoundDown && r == last) bill.lines().setValue(r, "FDisMoney", open - std::floor(open / 10) * 10);
+    }
+    Settlement::calculate(bill, t);
+    if (bill.save()) return true;
+    bill.cancel();
+    return false;
+}
+
 void fillPayments()
 {
     if (DM->QueryValue(QStringLiteral("SELECT COUNT(*) FROM B_AccountPay")) != QLatin1String("0")) return;
-    const QString bank = DM->QueryValue(QStringLiteral("SELECT min(FBankID) FROM Bs_BankInfo"));
-    const QList<QSqlRecord> purchases =
-        DM->OpenSQL(QStringLiteral("SELECT FBillID,FProviderID FROM B_BuyMain ORDER BY FBillDate,FBillID"));
-    if (bank.isEmpty() || purchases.size() < 3) return;
+    const QString bank = DM->QueryValue(QStringLiteral("SELECT FBankID FROM Bs_BankInfo WHERE FBankName=?"), {QStringLiteral("工商银行")});
+    const QString fallback = DM->QueryValue(QStringLiteral("SELECT min(FBankID) FROM Bs_BankInfo"));
+    const QString account = bank.isEmpty() ? fallback : bank;
+    if (account.isEmpty()) return;
     const SettlementTexts& t = PaymentKinds::texts();
     const QDate today = QDate::fromString(DM->GetServerDate(), Qt::ISODate);
-    auto pay = [&](int purchase, const std::function<void(BillSession&)>& adjust, const QString& advance = {}) {
-        const QString provider = purchases.at(purchase).value(1).toString();
-        QList<QSqlRecord> rows;
-        for (const QSqlRecord& r : Settlement::openBills(t, provider))
-            if (r.value("FBillID") == purchases.at(purchase).value(0) || r.value("FBillID").toString() == advance) rows << r;
-        BillSession bill(PaymentKinds::payment());
-        bill.load();
-        bill.add();
-        bill.setHeader("FProviderID", provider);
-        bill.setHeader("FBankID", bank);
-        bill.setHeader("FBillDate", today.addDays(-3 * (3 - purchase)).toString(Qt::ISODate));
-        Settlement::takeBills(bill, t, rows);
-        adjust(bill);
-        Settlement::calculate(bill, t);
-        return bill.save();
-    };
-    // In full, with a discount of the odd amount.
-    pay(0, [](BillSession& b) {
-        const double open = b.lines().value(0, "FPayMent").toDouble();
-        b.lines().setValue(0, "FDisMoney", open - std::floor(open / 100) * 100);
-    });
-    // In part.
-    pay(1, [](BillSession& b) { b.lines().setValue(0, "FPayMent", std::floor(b.lines().value(0, "FPayMent").toDouble() / 2)); });
-    // A prepayment of 1000, 400 of it offset.
+
+    // A settlement every three weeks: the providers owed most for deliveries older than a month.
+    const int days[] = {150, 130, 112, 95, 78, 62, 47, 33, 20, 9};
+    int n = 0;
+    for (int daysAgo : days) {
+        const QDate day = today.addDays(-daysAgo);
+        const QDate until = day.addDays(-25);
+        const QList<QSqlRecord> owed = DM->OpenSQL(
+            QStringLiteral("SELECT FProviderID, sum(FAllMoney-coalesce(FPayMoney,0)) AS FOpen FROM B_BuyMain"
+                           " WHERE FBillDate<=? AND FAllMoney-coalesce(FPayMoney,0)>0.005"
+                           " GROUP BY FProviderID ORDER BY 2 DESC, FProviderID"),
+            {until.toString(Qt::ISODate) + QStringLiteral(" 23:59:59")});
+        // The two owed most are paid on the day.
+        for (int p = 0; p < std::min<int>(2, owed.size()); ++p) {
+            const QString provider = owed.at(p).value(0).toString();
+            const How how = n == 4 ? How::Half : n % 3 == 1 ? How::RoundDown : How::Whole;
+            const QString remark = how == How::Half ? QStringLiteral("先付一半，余款下月结") : QStringLiteral("月结货款");
+            if (pay(provider, account, day.addDays(p), openUntil(t, provider, until), how, remark)) ++n;
+        }
+    }
+
+    // Tyres paid in advance for the season, part of it offset against the next delivery.
+    const QString tyres = DM->QueryValue(QStringLiteral("SELECT FProviderID FROM Bs_ProviderInfo WHERE FProviderName=?"),
+                                         {QStringLiteral("深圳安驰轮胎贸易有限公司")});
+    if (tyres.isEmpty()) return;
+    std::optional<DemoDay> made(std::in_place, today.addDays(-40));
     BillSession advance(PaymentKinds::payment());
     advance.load();
     advance.add();
-    advance.setHeader("FProviderID", purchases.at(2).value(1));
-    advance.setHeader("FBankID", bank);
+    advance.setHeader("FProviderID", tyres);
+    advance.setHeader("FBankID", account);
     advance.setHeader("FPayType", QStringLiteral("预付款"));
-    advance.setHeader("FAllMoney", 1000.0);
-    advance.setHeader("FBillDate", today.addDays(-30).toString(Qt::ISODate));
-    if (!advance.save()) return;
-    pay(2, [](BillSession& b) {
-        for (int r = 0; r < b.lines().lineCount(); ++r)
-            if (b.lines().value(r, "FBillType").toString() == QStringLiteral("预付款")) b.lines().setValue(r, "FPayMent", -400.0);
-    }, advance.billID());
+    advance.setHeader("FAllMoney", 3000.0);
+    advance.setHeader("FUserName", QStringLiteral("王建国"));
+    advance.setHeader("FRemark", QStringLiteral("冬季轮胎订货预付"));
+    advance.setHeader("FBillDate", today.addDays(-40).toString(Qt::ISODate));
+    if (!advance.save()) {
+        advance.cancel();
+        return;
+    }
+    QList<QSqlRecord> rows;
+    for (const QSqlRecord& r : Settlement::openBills(t, tyres))
+        if (r.value("FBillID").toString() == advance.billID()
+            || (r.value("FBillType").toString() != t.advanceType && dayOf(r.value("FBillDate")) <= today.addDays(-20)))
+            rows << r;
+    if (rows.size() < 2) return;
+    made.emplace(today.addDays(-6));
+    BillSession offset(PaymentKinds::payment());
+    offset.load();
+    offset.add();
+    offset.setHeader("FProviderID", tyres);
+    offset.setHeader("FBankID", account);
+    offset.setHeader("FBillDate", today.addDays(-6).toString(Qt::ISODate));
+    offset.setHeader("FUserName", QStringLiteral("王建国"));
+    offset.setHeader("FRemark", QStringLiteral("预付款抵货款"));
+    Settlement::takeBills(offset, t, rows);
+    // Part of the advance against the bills, the rest of them by transfer.
+    double owed = 0;
+    int advanceRow = -1;
+    for (int r = 0; r < offset.lines().lineCount(); ++r) {
+        if (offset.lines().value(r, "FBillType").toString() == t.advanceType) advanceRow = r;
+        else owed += offset.lines().value(r, "FPayMent").toDouble();
+    }
+    if (advanceRow < 0 || owed <= 0) {
+        offset.cancel();
+        return;
+    }
+    const double offsetMoney = std::min(1200.0, std::floor(owed / 200) * 100);
+    if (offsetMoney <= 0) {
+        offset.cancel();
+        return;
+    }
+    offset.lines().setValue(advanceRow, "FPayMent", -offsetMoney);
+    Settlement::calculate(offset, t);
+    if (!offset.save()) offset.cancel();
 }
 } // namespace
 

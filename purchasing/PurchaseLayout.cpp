@@ -22,7 +22,7 @@ QList<GridColumn> goodsColumns(int codeWidth)
             GridColumn("FStockName", "存放仓库", 61).editable(),
             GridColumn("FAmount", "数量", 47).right().sumFooter().editable(),
             GridColumn("FPrice", "单价", 52).right().editable(),
-            GridColumn("FDiscount", "折扣率%", 52).right().editable(),
+            GridColumn("FDiscount", "折扣率%", 61).right().editable(),
             GridColumn("FAllMoney", "金额", 55).right().colour(Qt::red).sumFooter()};
 }
 
@@ -35,7 +35,8 @@ BillWindowDef PurchaseLayout::buy()
     BillWindowDef d;
     d.kind = PurchaseKinds::buy();
     d.header = header("收货日期：");
-    d.size = {780, 597};
+    // Wide enough for every column, "金额" and "备注" included.
+    d.size = {1080, 597};
     d.grids = {{goodsColumns(122) << GridColumn("FReturnAmount", "退货数量", 61).right()
                                   << GridColumn("FRemark", "备注", 184).editable()}};
     d.actions = kActions;
@@ -47,7 +48,7 @@ BillWindowDef PurchaseLayout::buyReturn()
     BillWindowDef d;
     d.kind = PurchaseKinds::buyReturn();
     d.header = header("退货日期：");
-    d.size = {780, 597};
+    d.size = {1120, 597};
     d.grids = {{goodsColumns(111) << GridColumn("FBuyBillCode", "采购单号", 130)
                                   << GridColumn("FRemark", "备注", 184).editable()}};
     d.actions = kActions;

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/Prompt.h"
 #include "frameworks/ActionGuard.h"
+#include "frameworks/LongWork.h"
 #include "frameworks/ModalWindow.h"
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/DataGrid.h"
@@ -75,6 +76,8 @@ ReminderListWindow::ReminderListWindow(const ReminderListDef& def, QWidget* owne
     filters->addWidget(btnQuery);
     filters->addStretch(1);
     connect(btnQuery, &QPushButton::clicked, this, ActionGuard::slot([this] { btnQueryClick(); }));
+    // A cancelled summary shows no part of a list: its count would read as the whole.
+    connect(longWork(), &LongWork::cancelled, this, [this] { qryMain->setRows(Reminders::fields(), {}); });
 }
 
 Reminders::Filter ReminderListWindow::filter() const
@@ -98,9 +101,33 @@ void ReminderListWindow::btnQueryClick()
         dtFrom->setFocus();
         return;
     }
+    if (dtFrom && PeriodRefused(dtFrom, dtTo)) return;
     const QDate today = QDate::fromString(DM->GetServerDate(), Qt::ISODate);
-    m_rows = m_def.dueOnly ? sp_Sys_Hint(DM->AdoConn(), filter(), today) : sp_Sys_QryHint(DM->AdoConn(), filter(), today);
-    qryMain->setRows(Reminders::fields(), Reminders::table(m_rows));
+    if (m_def.dueOnly) {
+        m_rows = sp_Sys_Hint(DM->AdoConn(), filter(), today);
+        qryMain->setRows(Reminders::fields(), Reminders::table(m_rows));
+        return;
+    }
+    // The summary may list every reminder on record: read off the window's thread, each kind's
+    // rows shown as they arrive (with the count), put into the lists' order at the end.
+    m_rows.clear();
+    qryMain->setRows(Reminders::fields(), {});
+    const Reminders::Filter f = filter();
+    longWork()->start(
+        [f, today](LongWork::Context& c) {
+            Reminders::SortKeys keys;
+            Reminders::anyByKind(c.db(), today, f, [&](QList<Reminders::Row>& rows) {
+                keys.add(rows);
+                constexpr qsizetype kBatch = 5000;
+                for (qsizetype at = 0; at < rows.size(); at += kBatch)
+                    c.deliver(QVariant::fromValue(Reminders::table(rows.mid(at, kBatch))));
+                c.progress(keys.size());
+                return true;
+            });
+            return QVariant::fromValue(keys.order());
+        },
+        [this](const QVariant& order) { qryMain->reorder(order.value<QList<int>>()); },
+        [this](const QVariant& batch) { qryMain->appendRows(batch.value<QList<QVariantList>>()); });
 }
 
 void ReminderListWindow::runQuery() { btnQueryClick(); }

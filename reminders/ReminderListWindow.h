@@ -30,6 +30,7 @@ public:
 
     // The filter of the boxes.
     Reminders::Filter filter() const;
+    // The due list's rows ("发短信" takes them); the summary keeps its rows in the grid only.
     const QList<Reminders::Row>& rows() const { return m_rows; }
     void btnQueryClick();
 

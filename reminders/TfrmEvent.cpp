@@ -103,6 +103,7 @@ bool TfrmEvent::applyFilter()
         Prompt::info(QStringLiteral("日期段不能为空!"));
         return false;
     }
+    if (PeriodRefused(dtBillFrom, dtBillTo) || PeriodRefused(dtHintFrom, dtHintTo)) return false;
     const Dialect& d = DM->AdoConn().dialect();
     SearchFilter f;
     f += SearchFilter::like(d, {"B.FClientCode"}, TxtClientCode->text());

@@ -64,6 +64,7 @@ void TfrmQrySendMess::btnQueryClick()
         dtFrom->setFocus();
         return;
     }
+    if (PeriodRefused(dtFrom, dtTo)) return;
     QString sql = QStringLiteral("Select A.*,B.FClientName,B.FCarNum From Bs_MessageLog A"
                                  " Left Join Bs_ClientInfo B On A.FClientID=B.FClientID Where 1=1");
     Params params;

@@ -80,6 +80,8 @@ BillKind common(const QString& prefix, const QString& key, bool foot)
     charges.checks = {LineCheck::notZero("FAllMoney", "费用明细：金额不能为空或零!")};
     charges.deleteQuestion = "是否删除费用明细记录?";
 
+    // A code typed that names nothing leaves the line and the cursor where they are.
+    for (LineSetKind* set : {&items, &parts, &charges}) set->codeEntry.quietMiss = true;
     k.lineSets = {items, parts, charges};
     k.saveChecks = {SaveCheck::required("FClientID", "车主姓名不能为空!"), SaveCheck::number(),
                     SaveCheck::date("开单日期不能为空!"), SaveCheck::unique(), SaveCheck::linesNotEmpty(),

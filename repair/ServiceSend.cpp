@@ -76,7 +76,7 @@ QString ServiceSend::statusExpression()
 QString ServiceSend::listError(const ListFilter& f)
 {
     if (!f.from.isValid() || !f.to.isValid()) return QStringLiteral("日期段不能为空！");
-    if (f.from > f.to) return QStringLiteral("开始日期不能大于结束日期!");
+    if (f.from > f.to) return QStringLiteral("开始日期不能大于结束日期！");
     return {};
 }
 

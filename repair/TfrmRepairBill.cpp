@@ -13,6 +13,7 @@
 #include "printing/TfrmPrintSet.h"
 #include "repair/RepairKinds.h"
 #include "repair/RepairPrint.h"
+#include "frameworks/ToolbarRights.h"
 
 #include <QAction>
 #include <QCursor>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLayout>
+#include <QTimer>
 
 namespace {
 // The batch print's dialog, as the workshop windows open it.
@@ -35,6 +37,9 @@ QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString().t
 TfrmRepairBill::TfrmRepairBill(const BillWindowDef& def, QWidget* owner) : TfrmAllBillParent(def, owner)
 {
     act_Audit->setText(QStringLiteral("批打印"));
+    // The rights were applied to the button under its former caption.
+    act_Audit->setEnabled(true);
+    if (DM) ApplyToolbarRights({act_Audit}, DM->CurRoleID, def.kind.moduleID);
     connect(act_Audit, &QAction::triggered, this, [this] { guarded([this] { batchPrint(); }); });
     disconnect(act_Print, nullptr, this, nullptr);
     connect(act_Print, &QAction::triggered, this, [this] { guarded([this] { printMenu(); }); });
@@ -53,6 +58,8 @@ TfrmRepairBill::TfrmRepairBill(const BillWindowDef& def, QWidget* owner) : TfrmA
     }
     connect(&bill, &BillSession::stateChanged, this, [this](bool editing) {
         if (editing) m_carsOf = text(session().header(QStringLiteral("FClientID")));
+        // The card box holds what is being typed: a new or saved bill starts without it.
+        if (auto* card = qobject_cast<QLineEdit*>(headerControl(QStringLiteral("TxtCardNo")))) card->clear();
     });
     SelectionCallers::add(this);
 }
@@ -82,9 +89,17 @@ bool TfrmRepairBill::holdsQuotedLines(const BillSession& bill)
 
 void TfrmRepairBill::enterCard(const QString& card)
 {
+    auto* box = qobject_cast<QLineEdit*>(headerControl(QStringLiteral("TxtCardNo")));
     if (RepairKinds::enterCard(session(), card)) {
         m_carsOf = text(session().header(QStringLiteral("FClientID")));
+        if (box) box->clear();
         showHeader();
+    } else if (box && session().isEditing() && !card.trimmed().isEmpty()) {
+        // Not found: the number stays selected for typing it again (after Enter has moved on).
+        QTimer::singleShot(0, box, [box] {
+            box->setFocus();
+            box->selectAll();
+        });
     }
 }
 

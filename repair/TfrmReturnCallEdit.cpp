@@ -78,6 +78,21 @@ TfrmReturnCallEdit::TfrmReturnCallEdit(QWidget* owner) : TListEditDialog(dialogD
     for (const char* n : {"btnClientCode", "btnClientName"})
         if (auto* b = findChild<QToolButton*>(QString::fromLatin1(n)))
             connect(b, &QToolButton::clicked, this, &TfrmReturnCallEdit::chooseMember);
+    // "回访人": a double click opens the employee selector.
+    if (QWidget* caller = control(QStringLiteral("cxUserName"))) {
+        caller->installEventFilter(this);
+        if (auto* combo = qobject_cast<QComboBox*>(caller); combo && combo->lineEdit()) combo->lineEdit()->installEventFilter(this);
+    }
+}
+
+void TfrmReturnCallEdit::chooseCaller()
+{
+    if (!boundTable()) return;
+    DM->SelID.clear();
+    ModalWindow::open(QStringLiteral("TfrmSelEmployee"), this);
+    if (DM->SelID.isEmpty()) return;
+    boundTable()->rows().setValue(boundRow(), QStringLiteral("FUserName"), DM->SelID);
+    reload();
 }
 
 QLineEdit* TfrmReturnCallEdit::edit(const char* name) const { return qobject_cast<QLineEdit*>(control(QString::fromLatin1(name))); }
@@ -145,6 +160,14 @@ void TfrmReturnCallEdit::chooseMember()
 
 bool TfrmReturnCallEdit::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        QWidget* caller = control(QStringLiteral("cxUserName"));
+        auto* combo = qobject_cast<QComboBox*>(caller);
+        if (caller && (watched == caller || (combo && watched == combo->lineEdit()))) {
+            chooseCaller();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab;

@@ -17,6 +17,8 @@ public:
     void takeRepairOrder(const QVariantMap& order);
     void chooseRepairOrder();
     void chooseMember();
+    // Double click on "回访人": the employee selector.
+    void chooseCaller();
     // Backspace in the number: the call no longer names a repair order.
     void clearRepairOrder();
     bool memberLocked() const;

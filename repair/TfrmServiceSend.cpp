@@ -17,6 +17,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -49,6 +53,65 @@ public:
 
 private:
     TfrmServiceSend* m_w;
+};
+
+// "员工" shows its "…" button on the current line; a click on it opens the employee selector.
+class WorkerButton : public QStyledItemDelegate {
+public:
+    WorkerButton(TfrmServiceSend* w, QAbstractItemDelegate* painter) : QStyledItemDelegate(w), m_w(w), m_painter(painter) {}
+    bool isWorker(const QModelIndex& index) const
+    {
+        const QList<GridColumn>& columns = m_w->DBGridEh2->columns();
+        return index.column() < columns.size() && columns.at(index.column()).field == QLatin1String("FEmployeeName");
+    }
+    static QRect button(const QRect& cell)
+    {
+        const int w = std::min(18, cell.width());
+        return QRect(cell.right() - w + 1, cell.top() + 1, w - 1, cell.height() - 2);
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        m_painter->paint(p, option, index);
+        if (!isWorker(index)) return;
+        const QAbstractItemView* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (!view || view->currentIndex().row() != index.row()) return;
+        QStyleOptionButton b;
+        b.rect = button(option.rect);
+        b.text = QStringLiteral("…");
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        option.widget->style()->drawControl(QStyle::CE_PushButton, &b, p, option.widget);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return m_painter->sizeHint(option, index);
+    }
+    bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override
+    {
+        if (e->type() == QEvent::MouseButtonPress && isWorker(index) && button(option.rect).contains(static_cast<QMouseEvent*>(e)->position().toPoint())) {
+            if (auto* view = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(option.widget))) view->setCurrentIndex(index);
+            // After the press has been handled: the selector is modal.
+            QTimer::singleShot(0, m_w, [w = m_w] { ActionGuard::run([w] { w->pickWorkers(); }); });
+            return true;
+        }
+        return m_painter->editorEvent(e, model, option, index);
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return m_painter->createEditor(parent, option, index);
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override { m_painter->setEditorData(editor, index); }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        m_painter->setModelData(editor, model, index);
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        m_painter->updateEditorGeometry(editor, option, index);
+    }
+
+private:
+    TfrmServiceSend* m_w;
+    QAbstractItemDelegate* m_painter;
 };
 } // namespace
 
@@ -108,6 +171,7 @@ TfrmServiceSend::TfrmServiceSend(QWidget* owner) : TfrmAllFormParent(owner)
     DBGridEh2->setEditable(true);
     DBGridEh2->setSourceModel(m_shown);
     DBGridEh2->view()->installEventFilter(new F7Filter(this));
+    DBGridEh2->view()->setItemDelegate(new WorkerButton(this, DBGridEh2->view()->itemDelegate()));
     right->addTab(DBGridEh2, QStringLiteral("派工明细"));
     split->addWidget(left);
     split->addWidget(right);
@@ -213,7 +277,7 @@ void TfrmServiceSend::deleteLine()
 {
     const int line = currentLine();
     if (line < 0 || m_lines->isBlank(line)) return;
-    if (!Prompt::ask(QStringLiteral("系统提示"), QStringLiteral("是否删除明细记录?"), Prompt::Question)) return;
+    if (!Prompt::ask(QStringLiteral("系统信息"), QStringLiteral("是否删除明细记录?"), Prompt::Question)) return;
     m_lines->removeLine(line);
 }
 

@@ -67,7 +67,8 @@ BillWindowDef SalesLayout::sell()
     BillWindowDef d;
     d.kind = SalesKinds::sell();
     d.header = header({}, {});
-    d.size = {780, 597};
+    // Wide enough for every column, "金额" and "备注" included.
+    d.size = {1080, 597};
     d.grids = {{goodsColumns(116) << GridColumn("FReturnAmount", "退货数量", 61).right()
                                   << GridColumn("FRemark", "备注", 184).editable()}};
     d.actions = kActions;
@@ -79,8 +80,8 @@ BillWindowDef SalesLayout::sellReturn()
     BillWindowDef d;
     d.kind = SalesKinds::sellReturn();
     d.header = header(&SalesKinds::hasTakenLines, "已引用销售单，不能更改会员！");
-    d.size = {780, 597};
-    d.grids = {{goodsColumns(118) << GridColumn("FSellBillCode", "销售单号", 80)
+    d.size = {1120, 597};
+    d.grids = {{goodsColumns(118) << GridColumn("FSellBillCode", "销售单号", 125)
                                   << GridColumn("FRemark", "备注", 184).editable()}};
     d.actions = kActions;
     d.actions << "act_Quote";

@@ -5,8 +5,9 @@ PKGS=(
   cmake ninja-build ccache g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev libqt6svg6-dev qt6-translations-l10n
-  libsodium-dev libzint-dev libxlsxwriter-dev
+  libsodium-dev libzint-dev libxlsxwriter-dev libsqlite3-dev libpq-dev
   fonts-noto-cjk postgresql sqlite3 xdg-utils
+  dpkg-dev lintian
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -47,3 +47,34 @@ const QList<BusinessFigure>& businessFigures()
     }();
     return list;
 }
+
+TakingsChart takingsChart(const QList<DayTakings>& days)
+{
+    TakingsChart out{QStringLiteral("每日营业额"), {}, {}};
+    QList<double> pos, sell, foot;
+    if (!days.isEmpty()) {
+        const QDate first = days.first().day, last = days.last().day;
+        const int months = (last.year() - first.year()) * 12 + last.month() - first.month() + 1;
+        if (days.size() > 31) out.title = months <= 36 ? QStringLiteral("每月营业额") : QStringLiteral("每年营业额");
+        auto bucket = [&](const QDate& d) {
+            if (days.size() <= 31)
+                return months == 1 ? QString::number(d.day()) : QStringLiteral("%1-%2").arg(d.month()).arg(d.day());
+            if (months <= 36) return d.toString(QStringLiteral("yyyy-MM"));
+            return QString::number(d.year());
+        };
+        for (const DayTakings& d : days) {
+            const QString label = bucket(d.day);
+            if (out.categories.isEmpty() || out.categories.last() != label) {
+                out.categories << label;
+                pos << 0.0;
+                sell << 0.0;
+                foot << 0.0;
+            }
+            pos.last() += d.pos;
+            sell.last() += d.sell;
+            foot.last() += d.foot;
+        }
+    }
+    out.series = {{QStringLiteral("前台收银"), pos}, {QStringLiteral("批发销售"), sell}, {QStringLiteral("维修结算"), foot}};
+    return out;
+}

@@ -1,6 +1,7 @@
 #include "statistics/StatisticsWindows.h"
 
 #include "database/statistics/StatisticsProcedures.h"
+#include "frameworks/grid/UnseenColumns.h"
 
 QARVO_REGISTER_STAT_WINDOWS(statistics, statisticsWindows)
 
@@ -32,7 +33,7 @@ QList<GridColumn> goodsTotals(bool price = true)
     return c;
 }
 
-// Columns of sold goods' cost and gross profit; hidden until the user shows them.
+// Cost and gross profit of sold goods, kept unseen (see statisticsWindows).
 QList<GridColumn> profitColumns()
 {
     return {money("FCostMoney", "成本金额").sumFooter().hidden(), money("FGainMoney", "毛利").sumFooter().hidden()};
@@ -109,6 +110,7 @@ QList<StatWindowDef> goodsBillFamily(bool purchase)
     if (!purchase) goods.window.columns << profitColumns();
     goods.chartLabel = "FGoodsName";
     goods.chartValue = "FAllMoney";
+    goods.chartDetails = {"FSpec", "FColourName"};
     goods.drill = drill(listClass, listModule,
                         {{"TxtCode", "FGoodsCode", "C", "FGoodsID", "FGoodsID"}, {"TxtName", "FGoodsName", "C", "FGoodsID", "FGoodsID"}});
     out << goods;
@@ -156,6 +158,7 @@ QList<StatWindowDef> repairFamily()
                             money("FAllMoney", "金额").sumFooter()};
     items.chartLabel = "FGoodsName";
     items.chartValue = "FAllMoney";
+    items.chartDetails = {"FAccountType"};
     items.drill = drill("TfrmServiceItemList", "WX010", handOver);
     out << items;
 
@@ -183,6 +186,7 @@ QList<StatWindowDef> repairFamily()
                             money("FAllMoney", "金额").sumFooter()};
     parts.chartLabel = "FGoodsName";
     parts.chartValue = "FAllMoney";
+    parts.chartDetails = {"FSpec", "FColourName", "FAccountType"};
     parts.drill = drill("TfrmServiceGoodsList", "WX008", handOver);
     out << parts;
 
@@ -252,11 +256,12 @@ QList<StatWindowDef> counterAndStock()
     pos.window.columns = goodsTotals(false) + profitColumns();
     pos.chartLabel = "FGoodsName";
     pos.chartValue = "FAllMoney";
+    pos.chartDetails = {"FSpec", "FColourName"};
     out << pos;
 
     const QList<StatFilterDef> stockFilters = {{"商品类别", "TxtTypeName", "B", "FTypeName"},
                                                {"商品编号", "TxtGoodsCode", "A", "FGoodsCode"},
-                                               {"商品名称", "TxtGoodsName", "A", "FGoodsName"},
+                                               {"商品名称", "TxtGoodsName", "A", "FGoodsName", StatFilterDef::Kind::Text, {}, "商品名称"},
                                                {"规格型号", "TxtSpec", "A", "FSpec"}};
     StatWindowDef summary = window("TfrmGoodsStockCollect", "frmGoodsStockCollect", "商品出入库汇总表", "Tj022", Sp_C_StockCollect, "1");
     summary.filters = stockFilters;
@@ -274,6 +279,7 @@ QList<StatWindowDef> counterAndStock()
                               qty("FEndAmount", "期末结存").sumFooter()};
     summary.chartLabel = "FGoodsName";
     summary.chartValue = "FOutAmount";
+    summary.chartDetails = {"FSpec", "FChColourName"};
     summary.drill = drill("TfrmGoodsStockList", "Tj023",
                           {{"TxtGoodsCode", "FGoodsCode", "A", "FGoodsID", "FGoodsID"},
                            {"TxtGoodsName", "FGoodsName", "A", "FGoodsID", "FGoodsID"}});
@@ -296,5 +302,11 @@ QList<StatWindowDef> counterAndStock()
 
 QList<StatWindowDef> statisticsWindows()
 {
-    return goodsBillFamily(true) + goodsBillFamily(false) + repairFamily() + counterAndStock();
+    const QList<StatWindowDef> all = goodsBillFamily(true) + goodsBillFamily(false) + repairFamily() + counterAndStock();
+    // Cost and margin serve the windows' sums; staff never see them.
+    for (const StatWindowDef& d : all)
+        for (const GridColumn& c : profitColumns())
+            for (const GridColumn& has : d.window.columns)
+                if (has.field == c.field && !has.visible) UnseenColumns::declare(d.window.windowKey, {c.caption});
+    return all;
 }

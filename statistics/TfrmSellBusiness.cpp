@@ -162,6 +162,7 @@ void TfrmSellBusiness::btnQueryClick()
         Prompt::info(QStringLiteral("日期段不能为空!"));
         return;
     }
+    if (PeriodRefused(FDate, EDate)) return;
     StatQuery q;
     q.from = QDate::fromString(FDate->text(), Qt::ISODate);
     q.to = QDate::fromString(EDate->text(), Qt::ISODate);
@@ -173,17 +174,14 @@ void TfrmSellBusiness::btnQueryClick()
     for (const BusinessFigure& f : businessFigures())
         m_figures.value(f.column)->setText(DisplayFormat::applyFor(f.column, f.format, m_result.value(0, f.column).toDouble()));
 
-    const ProcedureRows days = dailyTakings(DM->AdoConn(), q);
-    QStringList categories;
-    QList<double> pos, sell, foot;
-    for (int r = 0; r < days.rows.size(); ++r) {
-        categories << QString::number(QDate::fromString(days.value(r, "FDay").toString(), Qt::ISODate).day());
-        pos << days.value(r, "FPosMoney").toDouble();
-        sell << days.value(r, "FSellMoney").toDouble();
-        foot << days.value(r, "FFootMoney").toDouble();
-    }
-    chart->setSeries(categories, {{QStringLiteral("前台收银"), pos}, {QStringLiteral("批发销售"), sell}, {QStringLiteral("维修结算"), foot}},
-                     QStringLiteral("每日营业额 %1 至 %2").arg(FDate->text(), EDate->text()));
+    const ProcedureRows rows = dailyTakings(DM->AdoConn(), q);
+    QList<DayTakings> days;
+    for (int r = 0; r < rows.rows.size(); ++r)
+        days << DayTakings{QDate::fromString(rows.value(r, "FDay").toString(), Qt::ISODate), rows.value(r, "FPosMoney").toDouble(),
+                           rows.value(r, "FSellMoney").toDouble(), rows.value(r, "FFootMoney").toDouble()};
+    const TakingsChart takings = takingsChart(days);
+    chart->setSeries(takings.categories, takings.series,
+                     QStringLiteral("%1 %2 至 %3").arg(takings.title, FDate->text(), EDate->text()));
 }
 
 void TfrmSellBusiness::act_PrintExecute()

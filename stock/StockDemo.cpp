@@ -53,9 +53,11 @@ void StockDemo::fillInitialStock()
     if (DM->QueryValue(QStringLiteral("SELECT COUNT(*) FROM C_StockInitMain")) != QLatin1String("0")) return;
     const QList<QSqlRecord> goods = stockGoods();
     if (goods.isEmpty()) return;
+    // Counted when the shop opened, six months ago.
+    DemoDay made(today().addDays(-185));
     BillSession bill(StockKinds::init());
     bill.load();
-    start(bill, 100, 0, QStringLiteral("开业盘点录入期初库存"));
+    start(bill, 0, 0, QStringLiteral("开业盘点录入期初库存"));
     for (int i = 0; i < goods.size(); ++i) enter(bill, goods.at(i).value(0).toString(), 4 + (i * 3) % 11);
     if (!bill.save()) return;
     StockInitAudit::run(bill);

@@ -63,7 +63,7 @@ BillKind StockKinds::init()
         return false;
     };
     k.referenceChecks = {{"Select Count(*) From C_StockInitMain Where FBillID=? and FAuditing=1",
-                          "该单已启用，不允许，修改／删除！"}};
+                          "该单已启用，不允许，修改／删除！", true}};
     k.normalise = [](BillSession& bill) { copyToLines(bill, {"FAuditing"}); };
     // The lines move stock only while the bill is in force, and a bill in force is never
     // edited or deleted: saving and deleting move nothing. 启用 and 反启用 check instead.
@@ -138,7 +138,9 @@ BillKind StockKinds::check()
                         "TfrmStockCheckMain");
     k.saveChecks = checks({SaveCheck::required("FStockID", "盘点仓库不能为空！")});
     k.printTitleSql = "SELECT FStockName AS 盘点仓库 FROM Bs_StockInfo WHERE FStockID=:FStockID";
-    k.normalise = [](BillSession& bill) { copyToLines(bill, {"FStockID"}); };
+    // Book quantities are of the counted warehouse: it stays while lines exist, and a line
+    // of another warehouse is refused rather than moved.
+    k.fixedWhileLines = {"FStockID"};
     k.mayPick = [](const BillSession& bill, bool) {
         if (!isEmpty(bill.header("FStockID"))) return true;
         Prompt::info(QStringLiteral("请先选择盘点仓库！"));
@@ -148,9 +150,15 @@ BillKind StockKinds::check()
     lines.lineMoney = &StockKinds::checkMoney;
     lines.moneyInputs = {"FCheckAmount", "FStockAmount", "FPrice", "FDiscount"};
     lines.checks = {LineCheck::notEmpty("FStockID", "盘点仓库不能为空!"),
+                    LineCheck::custom([](BillSession& b, BillLineSet& l, int r) {
+                                          return l.value(r, "FStockID").toString() == b.header("FStockID").toString();
+                                      },
+                                      QStringLiteral("明细仓库与盘点仓库不一致!")),
                     LineCheck::custom([](BillSession&, BillLineSet& l, int r) { return l.value(r, "FCheckAmount").toDouble() >= 0; },
                                       QStringLiteral("盘点数量不能小于零!"))};
-    // Code entry finds the goods, then its one stock row in the counted warehouse.
+    // Code entry finds the goods, then its one stock row in the counted warehouse; a code of
+    // no goods is not in the warehouse either.
+    lines.codeEntry.missMessage = "该仓库找不到相应的商品！";
     lines.codeEntry.fill = [](BillSession& bill, int, int, const QSqlRecord& goods) {
         BillLineSet& l = bill.lines();
         const QList<QSqlRecord> rows = DM->OpenSQL(

@@ -82,15 +82,9 @@ BillWindowDef StockLayout::lose()
 BillWindowDef StockLayout::check()
 {
     BillWindowDef d = base(StockKinds::check());
-    BillHeaderField stock = warehouse("cxStockName", "盘点仓库：", "FStockID", "盘点仓库");
-    // The counted warehouse is chosen before the first line and stays while lines exist.
-    stock.enabledWhen = [](const BillSession& bill) {
-        const BillLineSet& lines = bill.lines();
-        for (int r = 0; r < lines.lineCount(); ++r)
-            if (!lines.isBlank(r)) return false;
-        return true;
-    };
-    d.header = header({stock});
+    // The counted warehouse is chosen before the first line and stays while lines exist
+    // (the kind fixes it).
+    d.header = header({warehouse("cxStockName", "盘点仓库：", "FStockID", "盘点仓库")});
     LineGridDef grid;
     grid.columns = goods() << GridColumn("FStockName", "盘点仓库", 80)
                            << GridColumn("FStockAmount", "仓库数量", 70).right().sumFooter()

@@ -58,8 +58,8 @@ SearchFilter StockViewRules::lowStock(const Dialect& dialect, const GoodsFilter&
 QString StockViewRules::listFilterError(const QDate& from, const QDate& to, const QString& goodsID)
 {
     if (!from.isValid() || !to.isValid()) return QStringLiteral("日期段不能为空!");
+    if (from > to) return QStringLiteral("开始日期不能大于结束日期！");
     if (goodsID.isEmpty()) return QStringLiteral("请选择商品！");
-    if (from > to) return QStringLiteral("开始日期不能大于结束日期!");
     return {};
 }
 

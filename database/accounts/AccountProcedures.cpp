@@ -98,6 +98,14 @@ ProcedureRows accountList(Database& db, Ledger::Side side, const StatQuery& q)
     auto move = [&](double all, double pay) { balance += provider ? all - pay : pay - all; };
     for (const Ledger::Bill& b : Ledger::bills(db, side, q.from, q.to, q.partnerID)) {
         const Ledger::Source& src = d.sources.at(b.source);
+        if (!src.listedOnly.isEmpty()) {
+            // Shown with its amount, the balance unchanged.
+            QVariantList r = row(&b, b.type);
+            r[15] = cents(balance);
+            r[17] = QStringLiteral("金额 %1，不计应收 %2").arg(QString::number(cents(b.listedOnly), 'f', 2), b.remark).trimmed();
+            out.rows << r;
+            continue;
+        }
         const double sign = lineSign(src);
         const double total = sign * (src.returned.isEmpty() ? b.charged : b.returned);
         double listed = 0;

@@ -106,14 +106,21 @@ const Ledger::SideDef& Ledger::side(Side s)
         time.charge = "H.FAllMoney";
         time.paid = "H.FAllMoney";
         time.lines = {{"S_TimeList", "NULL", "NULL", "NULL"}};
+        // The member owes the type A settlement; a type B settlement bills the same work a
+        // second time and is listed without being owed again.
         Source foot = source("结算单", "WX_FootMain");
+        foot.condition = "coalesce(H.FBillType,'')<>'B'";
         foot.charge = "H.FAllMoney";
         foot.lines = {goods("WX_FootItem"), {"WX_FootGoods"}, {"WX_FootCharge", "NULL", "NULL", "NULL", true}};
         foot.lines[0].stock = "NULL";
+        Source footB = source("结算单(B单)", "WX_FootMain");
+        footB.condition = "H.FBillType='B'";
+        footB.listedOnly = "H.FAllMoney";
         Source ret = source("批发退货", "S_ReturnMain");
         ret.returned = "H.FAllMoney";
         ret.lines = {goods("S_ReturnList")};
-        d.sources << topUp << sell << pos << time << foot << ret << settlement("S_AccountPay", "S_AccountPayList", "预收款", "收款单");
+        d.sources << topUp << sell << pos << time << foot << footB << ret
+                  << settlement("S_AccountPay", "S_AccountPayList", "预收款", "收款单");
         return d;
     }();
     return s == Side::Provider ? provider : member;
@@ -190,6 +197,7 @@ QList<Ledger::Balance> Ledger::balances(Database& db, Side s, const QDate& from,
     Params params;
     QStringList branches;
     for (const Source& src : d.sources) {
+        if (src.charge.isEmpty() && src.returned.isEmpty() && src.paid.isEmpty() && src.toppedUp.isEmpty()) continue;
         params << dayText(to.addDays(1));
         branches << QStringLiteral("SELECT H.%1 AS P, CASE WHEN H.FBillDate<? THEN 1 ELSE 0 END AS W, %2 AS C, %3 AS R,"
                                    " %4 AS Y, %5 AS S, %6 AS T FROM %7 H")
@@ -260,9 +268,10 @@ QList<Ledger::Bill> Ledger::bills(Database& db, Side s, const QDate& from, const
         const QString type = src.typeText.isEmpty() ? QStringLiteral("'%1'").arg(src.billType) : src.typeText;
         branches << QStringLiteral("SELECT %1 AS FSource, H.FBillID AS FBillID, %2 AS FType, %3 AS FBillCode, H.FBillDate AS FBillDate,"
                                    " H.FMakeTime AS FMakeTime, H.FUserName AS FUserName, H.FRemark AS FRemark,"
-                                   " %4 AS C, %5 AS R, %6 AS Y, %7 AS S, %8 AS T FROM %9 H")
+                                   " %4 AS C, %5 AS R, %6 AS Y, %7 AS S, %8 AS T, %9 AS N FROM %10 H")
                             .arg(QString::number(i), type, src.code, orZero(src.charge), orZero(src.returned), orZero(src.paid),
-                                 orZero(src.discount), orZero(src.toppedUp), src.header)
+                                 orZero(src.discount), orZero(src.toppedUp), orZero(src.listedOnly))
+                            .arg(src.header)
                         + branchWhere(d, src, from, to, partnerID, params);
     }
     QList<Bill> out;
@@ -280,6 +289,7 @@ QList<Ledger::Bill> Ledger::bills(Database& db, Side s, const QDate& from, const
         b.paid = r.value(10).toDouble();
         b.discount = r.value(11).toDouble();
         b.toppedUp = r.value(12).toDouble();
+        b.listedOnly = r.value(13).toDouble();
         out << b;
     }
     return out;

@@ -37,6 +37,9 @@ struct Source {
     QString paid;                         // paid, discounts included
     QString discount;                     // the discount part of `paid`
     QString toppedUp;                     // put on the member's card
+    // A bill listed in the account without moving it (a type B repair settlement): the
+    // amount it shows.
+    QString listedOnly;
     QList<LineTable> lines;               // the goods lines making up `charge` or `returned`
     // A payment or receipt: an advance (FPayType = `advance`) pays its amount, any other
     // bill the settled amounts of its lines in `payLines`.
@@ -74,6 +77,7 @@ struct Bill {
     int source = 0;                       // index into side(s).sources
     QString billID, type, code, date, user, remark;
     double charged = 0, returned = 0, paid = 0, discount = 0, toppedUp = 0;
+    double listedOnly = 0;                // the amount of a bill that moves nothing
     // Signed movement of the balance as the side counts it.
     double movement(Side s) const;
 };

@@ -148,7 +148,8 @@ BillHeaderPanel::BillHeaderPanel(BillSession& session, TfrmAllBillParent& window
 void BillHeaderPanel::write(const BillHeaderField& f, const QVariant& value)
 {
     if (m_syncing || f.field.isEmpty()) return;
-    m_session.setHeader(f.field, value);
+    // A field the lines depend on refuses while lines exist: the box shows the value again.
+    if (!m_session.setHeader(f.field, value)) QTimer::singleShot(0, this, [this] { showValues(); });
 }
 
 void BillHeaderPanel::left(const BillHeaderField& f)
@@ -425,7 +426,7 @@ void BillHeaderPanel::setEditing(bool editing)
         QWidget* w = control(f.field.isEmpty() ? f.name : f.field);
         const bool on = f.kind == BillHeaderField::Entry
             ? true
-            : editing && (!f.enabledWhen || f.enabledWhen(m_session));
+            : editing && !m_session.headerFixed(f.field) && (!f.enabledWhen || f.enabledWhen(m_session));
         if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setReadOnly(!on);
         else if (auto* date = qobject_cast<QDateEdit*>(w)) date->setReadOnly(!on);
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) memo->setReadOnly(!on);

@@ -68,4 +68,6 @@ struct BillWindowDef {
     QStringList actions;
     // "引单" opens the take-over picker of this line set (-1 = none or the window's own).
     int quoteSet = -1;
+    // "输出" writes the grid of the current tab alone (else every line grid).
+    bool exportCurrentGrid = false;
 };

@@ -128,6 +128,13 @@ TfrmAllBillParent::TfrmAllBillParent(const BillWindowDef& def, QWidget* owner)
         // The header holds what its boxes show, before and after a selector.
         connect(grid, &LineGrid::aboutToPick, m_header, &BillHeaderPanel::commitTyped);
         connect(grid, &LineGrid::picked, this, &TfrmAllBillParent::showHeader);
+        // Header fields fixed by the lines follow every line added, filled or deleted.
+        BillLineSet* lines = &m_session->lines(i);
+        auto follow = [this] { m_header->setEditing(m_session->isEditing()); };
+        connect(lines, &QAbstractItemModel::rowsInserted, this, follow);
+        connect(lines, &QAbstractItemModel::rowsRemoved, this, follow);
+        connect(lines, &QAbstractItemModel::modelReset, this, follow);
+        connect(lines, &BillLineSet::lineChanged, this, follow);
         m_grids << grid;
     }
     DBGridEh1 = m_grids.value(0);
@@ -320,7 +327,9 @@ void TfrmAllBillParent::act_ExportExecute()
 {
     if (m_session->billCount() == 0) return;
     QList<DataGrid*> grids;
-    for (LineGrid* g : m_grids) grids << g;
+    if (m_def.exportCurrentGrid) grids << currentGrid();
+    else
+        for (LineGrid* g : m_grids) grids << g;
     ExportGridsToExcel(grids);
 }
 

@@ -8,6 +8,7 @@
 #include "frameworks/grid/ColumnSettings.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
+#include "frameworks/list/DateBox.h"
 #include "frameworks/list/ToolbarImages.h"
 
 #include <QAction>
@@ -229,6 +230,7 @@ void TfrmTakeOverPicker::done(int r)
 
 void TfrmTakeOverPicker::btnQueryClick()
 {
+    if (PeriodRefused(FDate, EDate)) return;
     TakeOver::Filter f;
     f.partner = m_partner;
     f.from = FDate->date();

@@ -151,6 +151,7 @@ void TBillQueryWindow::requery(const QString& billID)
         Prompt::info(refused);
         return;
     }
+    if (PeriodRefused(FDate, EDate)) return;
     QStringList texts;
     for (QLineEdit* e : std::as_const(filterEdits)) texts << e->text();
     const SearchFilter q = BillQuery::selection(m_query, DM->AdoConn().dialect(), texts, from, to);
@@ -196,8 +197,8 @@ void TBillQueryWindow::showLines(int sourceRow)
 
 void TBillQueryWindow::act_PrintExecute()
 {
-    // The printout lists every bill of the query, not only those read so far.
-    DBGridEh1->gridModel()->fetchAll();
+    // The printout lists every bill of the query, not only those read so far (read off the
+    // window's thread by the base).
     TQueryWindow::act_PrintExecute();
 }
 

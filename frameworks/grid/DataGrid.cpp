@@ -2,13 +2,16 @@
 
 #include "core/DataModule.h"
 #include "frameworks/grid/ColumnSettings.h"
+#include "frameworks/grid/UnseenColumns.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QLayout>
 #include <QPainter>
+#include <QScreen>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -18,6 +21,52 @@
 namespace {
 
 constexpr int kRowHeight = 20;
+// Columns widen to their title and the values of the first rows, up to a width.
+constexpr int kFitRows = 20;
+constexpr int kFitMaxWidth = 360;
+
+// Widens the columns narrower than their title or a value of the first rows.
+void fitColumns(DataGrid* grid)
+{
+    QTableView* v = grid->view();
+    const QFontMetrics titles = v->horizontalHeader()->fontMetrics();
+    const QFontMetrics cells = v->fontMetrics();
+    const int margin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) + 3;
+    const int rows = std::min(grid->rowCount(), kFitRows);
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const GridColumn& col = grid->columns().at(c);
+        int need = titles.horizontalAdvance(col.caption.trimmed()) + margin;
+        if (!col.checkBox)
+            for (int r = 0; r < rows; ++r) need = std::max(need, cells.horizontalAdvance(grid->gridModel()->displayText(r, c)) + margin);
+        need = std::min(need, kFitMaxWidth);
+        if (need > col.width) grid->setColumnWidth(c, need);
+    }
+}
+
+// On the grid's first show its window opens wide enough for the columns, as far as the
+// screen allows (never narrower than designed).
+void fitWindow(DataGrid* grid)
+{
+    fitColumns(grid); // the fonts are the shown ones now, the first rows read
+    QWidget* win = grid->window();
+    if (win == grid || win->isMaximized() || win->minimumWidth() == win->maximumWidth()) return;
+    QTableView* v = grid->view();
+    const QRect screen = win->screen() ? win->screen()->availableGeometry() : QRect();
+    // A splitter may give part of the growth to a side panel: measured again after each step.
+    for (int step = 0; step < 3; ++step) {
+        if (win->layout()) win->layout()->activate();
+        int total = 0;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (!v->isColumnHidden(c)) total += v->columnWidth(c);
+        const int extra = total - v->viewport()->width();
+        if (extra <= 0) break;
+        const int width = screen.isValid() ? std::min(win->width() + extra + 2, screen.width()) : win->width() + extra + 2;
+        if (width <= win->width()) break;
+        win->resize(width, win->height());
+    }
+    if (screen.isValid() && win->frameGeometry().right() > screen.right())
+        win->move(std::max(screen.left(), screen.right() - win->frameGeometry().width()), win->y());
+}
 
 // Title row with one sort marker per column.
 class GridHeader : public QHeaderView {
@@ -194,8 +243,16 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(thi
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { emit rowDoubleClicked(m_model->sourceRow(i.row())); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::onCurrentChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        fitColumns(this);
         if (m_model->rowCount() > 0 && !m_view->currentIndex().isValid()) setCurrentRow(0);
     });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
+        if (first < kFitRows) fitColumns(this);
+    });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
+        if (from.row() < kFitRows) fitColumns(this);
+    });
+    installEventFilter(this);
 
     m_pmColumn = new QMenu(this);
     m_pmColumn->setObjectName(QStringLiteral("pmColumn"));
@@ -219,6 +276,7 @@ void DataGrid::setColumns(const QList<GridColumn>& columns)
         m_view->setColumnWidth(c, columns.at(c).width);
         m_view->setColumnHidden(c, !columns.at(c).visible);
     }
+    fitColumns(this);
     syncFrozenColumns();
     m_footer->update();
 }
@@ -255,9 +313,11 @@ void DataGrid::setEditable(bool on)
 void DataGrid::setColumnVisible(int col, bool visible)
 {
     if (col < 0 || col >= columnCount()) return;
+    if (UnseenColumns::contains(m_windowKey, columns().at(col).caption)) visible = false;
     m_model->column(col).visible = visible;
     const QScopedValueRollback<bool> programmatic(m_settingWidths, true);
     m_view->setColumnHidden(col, !visible);
+    if (visible) m_view->setColumnWidth(col, columns().at(col).width); // not the width it had when hidden
     syncFrozenColumns();
     m_footer->update();
 }
@@ -289,7 +349,8 @@ void DataGrid::saveDraggedWidths()
     if (dragged.isEmpty() || m_windowKey.isEmpty() || !DM || DM->CurUserID.isEmpty()) return;
     // The first saved setting of a window seeds a row per column, as "设置列..." does.
     QList<TDM::ColumnSetting> seed;
-    for (const GridColumn& c : columns()) seed.append({c.caption.trimmed(), c.width, c.visible});
+    for (const GridColumn& c : columns())
+        if (!UnseenColumns::contains(m_windowKey, c.caption)) seed.append({c.caption.trimmed(), c.width, c.visible});
     try {
         DM->SeedColumnSettings(DM->CurUserID, m_windowKey, seed);
         for (int c : dragged)
@@ -429,6 +490,12 @@ void DataGrid::layoutFrozen()
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    // After the window's own first show (its opening query) has run.
+    if (watched == this && event->type() == QEvent::Show && !property("windowFitted").toBool()) {
+        setProperty("windowFitted", true);
+        fitColumns(this);
+        QTimer::singleShot(0, this, [this] { fitWindow(this); });
+    }
     if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) layoutFrozen();
     if (event->type() == QEvent::Resize && watched == m_view->viewport()) layoutFrozen();
     return QWidget::eventFilter(watched, event);

@@ -70,6 +70,28 @@ void RowSet::resetRows(const QStringList& fields, QList<QVariantList> rows, bool
     endResetModel();
 }
 
+void RowSet::appendRows(QList<QVariantList> rows)
+{
+    if (rows.isEmpty()) return;
+    const int at = int(m_rows.size());
+    beginInsertRows({}, at, at + int(rows.size()) - 1);
+    m_rows.append(std::move(rows));
+    m_read = int(m_rows.size());
+    m_totals.reset();
+    endInsertRows();
+}
+
+void RowSet::reorder(const QList<int>& order)
+{
+    if (order.size() != m_rows.size() || m_state != Browse) return;
+    beginResetModel();
+    QList<QVariantList> rows;
+    rows.reserve(m_rows.size());
+    for (int i : order) rows << std::move(m_rows[i]);
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
 bool RowSet::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && m_open && m_more; }
 
 void RowSet::fetchMore(const QModelIndex& parent)
@@ -85,10 +107,21 @@ void RowSet::fetchMore(const QModelIndex& parent)
 void RowSet::fetchAll()
 {
     if (!canFetchMore()) return;
+    bool more = false;
+    appendRest(readRows(restStatement(), nullptr, 0, &more));
+}
+
+QString RowSet::restStatement() const
+{
+    if (!canFetchMore()) return {};
     // SQLite takes no OFFSET without a LIMIT; -1 is none.
     const QString rest = db().dialect().isSQLite() ? QStringLiteral(" LIMIT -1 OFFSET %1") : QStringLiteral(" OFFSET %1");
-    bool more = false;
-    QList<QVariantList> rows = readRows(ordered() + rest.arg(m_read), nullptr, 0, &more);
+    return ordered() + rest.arg(m_read);
+}
+
+void RowSet::appendRest(QList<QVariantList> rows)
+{
+    if (!m_more) return;
     m_more = false;
     appendRead(std::move(rows));
 }

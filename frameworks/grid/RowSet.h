@@ -39,6 +39,10 @@ public:
     bool isEmpty() const { return m_rows.isEmpty(); }
     // Rows given directly (benchmarks, generated views).
     void setRows(const QStringList& fields, QList<QVariantList> rows);
+    // Rows added at the end as they arrive from long work; then put into their final order
+    // (`order` lists the rows' present positions in their new order).
+    void appendRows(QList<QVariantList> rows);
+    void reorder(const QList<int>& order);
 
     // An ORDER BY clause run after the statement; totals() leaves it out.
     void setOrderBy(const QString& orderBy) { m_orderBy = orderBy; }
@@ -53,6 +57,12 @@ public:
     void fetchMore(const QModelIndex& parent = {}) override;
     // Reads every row not read yet, by one statement.
     void fetchAll();
+    // The same read done elsewhere (long work on a connection of its own): the statement
+    // reading every row not read yet (empty when none is left) with params(), then the rows
+    // it gave, added as fetchAll() adds them.
+    QString restStatement() const;
+    Params params() const { return m_params; }
+    void appendRest(QList<QVariantList> rows);
     // The number of rows and the sums of `fields` over every row of the statement, read or
     // not: added up in memory once every row is read, else by one aggregate statement
     // (kept until the rows change). A field the rows do not have sums to null.

@@ -4,6 +4,7 @@
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/DataGrid.h"
 #include "frameworks/grid/RowSet.h"
+#include "frameworks/grid/UnseenColumns.h"
 
 #include <QCoreApplication>
 #include <QIntValidator>
@@ -86,7 +87,8 @@ void TfrmColumn::showEvent(QShowEvent* e)
         // Start from the grid as the user sees it: a width dragged a moment ago counts.
         m_target->saveDraggedWidths();
         QList<TDM::ColumnSetting> seed;
-        for (const GridColumn& c : m_target->columns()) seed.append({c.caption.trimmed(), c.width, true});
+        for (const GridColumn& c : m_target->columns())
+            if (!UnseenColumns::contains(m_window, c.caption)) seed.append({c.caption.trimmed(), c.width, c.visible});
         DM->SeedColumnSettings(m_userID, m_window, seed);
         for (const TDM::ColumnSetting& saved : DM->LoadColumnSettings(m_userID, m_window)) {
             const int c = m_target->columnOf(saved.caption);
@@ -94,7 +96,16 @@ void TfrmColumn::showEvent(QShowEvent* e)
                 DM->SaveColumnSetting(m_userID, m_window, {saved.caption, m_target->columnWidth(c), saved.visible});
         }
     }
-    m_qryMain->setSql(QStringLiteral("Select * From Sys_Column Where FUserID=? And FWindows=? Order By FID"), {m_userID, m_window});
+    // Columns the window keeps for its own use are not the user's to show.
+    QString sql = QStringLiteral("Select * From Sys_Column Where FUserID=? And FWindows=?");
+    QVariantList params{m_userID, m_window};
+    if (m_target)
+        for (const GridColumn& c : m_target->columns())
+            if (UnseenColumns::contains(m_window, c.caption)) {
+                sql += QStringLiteral(" And FCaption<>?");
+                params << c.caption.trimmed();
+            }
+    m_qryMain->setSql(sql + QStringLiteral(" Order By FID"), params);
     m_qryMain->open();
     showWidth();
 }

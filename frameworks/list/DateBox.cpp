@@ -1,5 +1,7 @@
 #include "frameworks/list/DateBox.h"
 
+#include "core/Prompt.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -38,4 +40,17 @@ void DateBox::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDateEdit::keyPressEvent(e);
+}
+
+bool PeriodRefused(QDateEdit* from, QDateEdit* to)
+{
+    auto day = [](const QDateEdit* e) {
+        if (const auto* box = qobject_cast<const DateBox*>(e)) return QDate::fromString(box->text(), Qt::ISODate);
+        return e->date();
+    };
+    const QDate a = day(from), b = day(to);
+    if (!a.isValid() || !b.isValid() || a <= b) return false;
+    Prompt::info(QStringLiteral("开始日期不能大于结束日期！"));
+    from->setFocus();
+    return true;
 }

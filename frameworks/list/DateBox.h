@@ -13,3 +13,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
+
+// A period of two date boxes ("日期段" … "至"): a start after the end is refused with
+// "开始日期不能大于结束日期！" and the focus on the start; true when refused. An empty end is open.
+bool PeriodRefused(QDateEdit* from, QDateEdit* to);

@@ -26,7 +26,7 @@ QueryFilterBar::QueryFilterBar(const QList<QueryFilterDef>& filters, int perRow,
         switch (f.kind) {
         case QueryFilterDef::Text: {
             auto* e = new QLineEdit(this);
-            if (f.enterQueries) connect(e, &QLineEdit::returnPressed, this, &QueryFilterBar::queryRequested);
+            if (f.enterQueries) connect(e, &QLineEdit::returnPressed, this, &QueryFilterBar::requestQuery);
             m_texts.insert(f.name, e);
             w = e;
             break;
@@ -68,7 +68,14 @@ QueryFilterBar::QueryFilterBar(const QList<QueryFilterDef>& filters, int perRow,
     btnQuery->setAutoDefault(false);
     grid->addWidget(btnQuery, (at - 1) / perRow, perRow * 2);
     grid->setColumnStretch(perRow * 2 + 1, 1);
-    connect(btnQuery, &QPushButton::clicked, this, &QueryFilterBar::queryRequested);
+    connect(btnQuery, &QPushButton::clicked, this, &QueryFilterBar::requestQuery);
+}
+
+void QueryFilterBar::requestQuery()
+{
+    for (const auto& range : std::as_const(m_dates))
+        if (PeriodRefused(range.first, range.second)) return;
+    emit queryRequested();
 }
 
 QString QueryFilterBar::text(const QString& name) const

@@ -33,6 +33,8 @@ public:
     DateBox* date(const QString& name) const; // a Date filter
     QLineEdit* textBox(const QString& name) const;
     QPushButton* btnQuery;
+    // "查询" and Enter in a text box: the query, unless a period is reversed.
+    void requestQuery();
 
 signals:
     void queryRequested();

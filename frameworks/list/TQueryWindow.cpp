@@ -2,6 +2,8 @@
 
 #include "core/DataModule.h"
 #include "frameworks/ActionGuard.h"
+#include "frameworks/LongWork.h"
+#include "frameworks/LongWorkBar.h"
 #include "frameworks/ToolbarRights.h"
 #include "frameworks/export/ExportGridsToExcel.h"
 #include "frameworks/grid/ColumnSettings.h"
@@ -40,6 +42,9 @@ TQueryWindow::TQueryWindow(const QueryWindowDef& def, QWidget* owner) : TfrmAllF
     DBGridEh1->setSourceModel(qryMain);
     m_split->addWidget(DBGridEh1);
     lay->addWidget(m_split, 1);
+    m_work = new LongWork(this);
+    m_workBar = new LongWorkBar(m_work, body);
+    lay->addWidget(m_workBar);
     setBody(body);
 
     pm_printview = new QMenu(this);
@@ -104,16 +109,38 @@ void TQueryWindow::openQuery(const QString& sql, const QVariantList& params)
 
 void TQueryWindow::act_RefreshExecute() { runQuery(); }
 
+void TQueryWindow::readAllThen(const std::function<void()>& next)
+{
+    const QString rest = qryMain->restStatement();
+    if (rest.isEmpty()) {
+        next();
+        return;
+    }
+    m_workBar->setStartText(QStringLiteral("正在读取…"));
+    m_work->start([rest, params = qryMain->params()](LongWork::Context& c) {
+        return QVariant::fromValue(LongWork::readRows(c, rest, params));
+    }, [this, next](const QVariant& rows) {
+        m_workBar->setStartText(QStringLiteral("正在查询…"));
+        qryMain->appendRest(rows.value<QList<QVariantList>>());
+        ActionGuard::run(next);
+    });
+}
+
 void TQueryWindow::act_ExportExecute()
 {
-    qryMain->fetchAll();
-    if (!qryMain->isEmpty()) ExportGridsToExcel({DBGridEh1});
+    readAllThen([this] {
+        if (!qryMain->isEmpty()) ExportGridsToExcel({DBGridEh1});
+    });
 }
 
 void TQueryWindow::act_PrintExecute()
 {
     if (qryMain->isEmpty()) return;
-    qryMain->fetchAll(); // the printout lists every row
+    readAllThen([this] { popupPrintMenu(); }); // the printout lists every row
+}
+
+void TQueryWindow::popupPrintMenu()
+{
     std::function<QList<QPair<QString, QString>>()> title;
     if (m_def.printTitle) title = [this] { return m_def.printTitle(this); };
     FillPrintMenu(pm_printview, m_def.windowKey, DBGridEh1, windowTitle(), title);

@@ -7,6 +7,8 @@
 #include <functional>
 
 class DataGrid;
+class LongWork;
+class LongWorkBar;
 class PagedQuery;
 class QHBoxLayout;
 class QMenu;
@@ -44,6 +46,10 @@ public:
     DataGrid* DBGridEh1;
     QMenu* pm_printview;
 
+    // The window's long work (its reads off the window's thread) and its strip under the grid.
+    LongWork* longWork() const { return m_work; }
+    LongWorkBar* longWorkBar() const { return m_workBar; }
+
     void act_RefreshExecute();
     void act_ExportExecute();
     virtual void act_PrintExecute();
@@ -58,15 +64,21 @@ protected:
     QSplitter* splitter() const { return m_split; }
     // Fills qryMain; called on show (when queryOnShow) and by "刷新".
     virtual void runQuery() = 0;
+    // Reads the rows not read yet off the window's thread (export and print list every row),
+    // then runs `next`; at once when every row is read.
+    void readAllThen(const std::function<void()>& next);
     // Lists the rows of `sql` (a page at a time when the window is paged).
     void openQuery(const QString& sql, const QVariantList& params = {});
     bool queryOnShow = true;
     void showEvent(QShowEvent* e) override;
 
 private:
+    void popupPrintMenu();
     QueryWindowDef m_def;
     QSplitter* m_split;
     QSplitter* m_lowerSplit = nullptr;
     PagedQuery* m_paging = nullptr;
+    LongWork* m_work;
+    LongWorkBar* m_workBar;
     bool m_shown = false;
 };

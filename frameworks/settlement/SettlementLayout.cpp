@@ -6,7 +6,7 @@ BillWindowDef SettlementLayout::make(const SettlementTexts& t, const QList<BillH
 {
     BillWindowDef d;
     d.kind = Settlement::kind(t);
-    d.size = {780, 520};
+    d.size = {940, 520}; // every column shown, bill numbers and dates whole
     BillHeaderField type;
     type.name = "TxtPayType";
     type.label = t.typeLabel;
@@ -24,8 +24,8 @@ BillWindowDef SettlementLayout::make(const SettlementTexts& t, const QList<BillH
     d.header << BillHeaderField::handler() << BillHeaderField::date("开单日期：") << type << amount << bank
              << BillHeaderField::remark();
     d.grids = {{{GridColumn("FBillType", "单据类型", 80),
-                 GridColumn(t.referenceCode, "单号", 80).footer("合计"),
-                 GridColumn(t.referenceDate, "开单日期", 80),
+                 GridColumn(t.referenceCode, "单号", 125).footer("合计"),
+                 GridColumn(t.referenceDate, "开单日期", 90),
                  GridColumn("FAllMoney", "总金额", 80).right().fmt(fmt::money).sumFooter(),
                  GridColumn("FPayMoney", t.paidCaption, 80).right().fmt(fmt::money).sumFooter(),
                  GridColumn("FUnPayMoney", t.openCaption, 80).right().fmt(fmt::money).sumFooter(),

@@ -37,7 +37,7 @@ TfrmSelUnPayBill::TfrmSelUnPayBill(const SettlementTexts& texts, QWidget* owner)
 {
     setObjectName(m_texts.pickerKey);
     setWindowTitle(m_texts.pickerCaption);
-    resize(554, 331);
+    resize(660, 360);
     setFont(QFont(QStringLiteral("宋体"), 9));
 
     qryMain = new SelectRows(this);
@@ -45,13 +45,14 @@ TfrmSelUnPayBill::TfrmSelUnPayBill(const SettlementTexts& texts, QWidget* owner)
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setWindowKey(m_texts.pickerKey);
     DBGridEh1->setSourceModel(qryMain);
+    // The payment's and the receipt's pickers share their captions ("已付金额", "未付金额").
     DBGridEh1->setColumns({GridColumn("FSelect", "选择", 45).check().editable(),
-                           GridColumn("FBillType", "单据类型", 70).footer("合计"),
-                           GridColumn("FBillDate", "开单日期", 70).countFooter(),
-                           GridColumn("FBillCode", "单据编号", 80),
-                           GridColumn("FAllMoney", "总金额", 75).right().fmt(fmt::money).sumFooter(),
-                           GridColumn("FPayMoney", m_texts.paidCaption, 75).right().fmt(fmt::money).sumFooter(),
-                           GridColumn("FUnPayMoney", m_texts.openCaption, 75).right().fmt(fmt::money).sumFooter()});
+                           GridColumn("FBillType", "单据类型", 80).footer("合计"),
+                           GridColumn("FBillDate", "开单日期", 90).countFooter(),
+                           GridColumn("FBillCode", "单据编号", 125),
+                           GridColumn("FAllMoney", "总金额", 85).right().fmt(fmt::money).sumFooter(),
+                           GridColumn("FPayMoney", "已付金额", 85).right().fmt(fmt::money).sumFooter(),
+                           GridColumn("FUnPayMoney", "未付金额", 85).right().fmt(fmt::money).sumFooter()});
 
     btnSelect = new QPushButton(QStringLiteral("反选"), this);
     btnSelect->setObjectName(QStringLiteral("btnSelect"));

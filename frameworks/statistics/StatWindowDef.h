@@ -75,8 +75,10 @@ struct StatWindowDef {
     bool stockBox = false;    // "仓库名称": the warehouse handed to the procedure
     bool queryOnShow = true;
     bool headingRows = false; // rows with an empty FBillType are headings, painted as the footer
-    // Bar chart of the rows: label and value fields (empty: no chart).
+    // Bar chart of the rows: label and value fields (empty: no chart); the detail fields are
+    // shown after the label where drawn rows share a name (goods by specification and colour).
     QString chartLabel, chartValue;
+    QStringList chartDetails;
     std::optional<StatDrillDef> drill;
 };
 

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/Prompt.h"
 #include "frameworks/ActionGuard.h"
+#include "frameworks/LongWork.h"
 #include "frameworks/ModalWindow.h"
 #include "frameworks/WindowRegistry.h"
 #include "frameworks/grid/DataGrid.h"
@@ -13,7 +14,6 @@
 #include "frameworks/statistics/StatChart.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -109,7 +109,7 @@ TStatWindow::TStatWindow(const StatWindowDef& def, QWidget* owner) : TQueryWindo
                                                                                       : PartnerBox::Kind::Member,
                                                              Panel1);
         e->setObjectName(f.box);
-        e->setMaximumWidth(f.kind == Kind::Text ? 110 : 150);
+        e->setFixedWidth(f.kind == Kind::Text ? 110 : 150); // a long filter row must not squeeze the boxes
         filters->addWidget(e);
         m_boxes.insert(f.box, e);
         connect(e, &QLineEdit::returnPressed, this, ActionGuard::slot([this] { btnQueryClick(); }));
@@ -184,6 +184,7 @@ bool TStatWindow::buildQuery(StatQuery& q)
         Prompt::info(QStringLiteral("日期段不能为空!"));
         return false;
     }
+    if (PeriodRefused(FDate, EDate)) return false;
     q.from = QDate::fromString(FDate->text(), Qt::ISODate);
     q.to = QDate::fromString(EDate->text(), Qt::ISODate);
     q.sign = m_stat.sign;
@@ -223,11 +224,13 @@ void TStatWindow::btnQueryClick()
 {
     StatQuery q;
     if (!buildQuery(q)) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
-    const ProcedureRows rows = m_stat.procedure(DM->AdoConn(), q);
+    // The procedure runs on the window's long work; the rows replace the grid's when it ends.
+    longWork()->start([proc = m_stat.procedure, q](LongWork::Context& c) { return QVariant::fromValue(proc(c.db(), q)); },
+                      [this](const QVariant& result) { showRows(result.value<ProcedureRows>()); });
+}
+
+void TStatWindow::showRows(const ProcedureRows& rows)
+{
     qryMain->setRows(rows.fields, rows.rows);
     if (m_stat.headingRows) {
         QList<int> headings;
@@ -247,7 +250,8 @@ void TStatWindow::showChart(bool on)
         QString title;
         for (const GridColumn& c : m_stat.window.columns)
             if (c.field == m_stat.chartValue) title = c.caption;
-        chart->setBars(*qryMain, m_stat.chartLabel, m_stat.chartValue, windowTitle() + QStringLiteral(" · ") + title);
+        chart->setBars(*qryMain, m_stat.chartLabel, m_stat.chartValue, windowTitle() + QStringLiteral(" · ") + title, 20,
+                       m_stat.chartDetails);
     }
     chart->setVisible(on);
     DBGridEh1->setVisible(!on);
@@ -292,6 +296,7 @@ QList<QPair<QString, QString>> TStatWindow::printTitle() const
     QList<QPair<QString, QString>> title = {{QStringLiteral("开始日期"), FDate->text()}, {QStringLiteral("结束日期"), EDate->text()}};
     for (const StatFilterDef& f : m_stat.filters)
         if (!f.printName.isEmpty()) title << qMakePair(f.printName, m_boxes.value(f.box)->text());
+    if (TxtStockName) title << qMakePair(QStringLiteral("仓库名称"), TxtStockName->currentText());
     return title;
 }
 

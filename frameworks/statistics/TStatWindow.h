@@ -38,20 +38,23 @@ public:
     // The query as the boxes stand; false (with the message shown and the focus on the box)
     // when a date or a required partner is empty.
     bool buildQuery(StatQuery& q);
+    // Runs the query off the window's thread (longWork()); the rows arrive when it ends.
     void btnQueryClick();
     void showChart(bool on);
     // Double click on a summary row.
     void openDetail(int sourceRow);
 
     void act_PrintExecute() override;
+    // The values a printout's heading names: the period, named filters, the warehouse.
+    QList<QPair<QString, QString>> printTitle() const;
 
 protected:
     void runQuery() override;
     void showEvent(QShowEvent* e) override;
 
 private:
+    void showRows(const ProcedureRows& rows);
     QString printCaption() const;
-    QList<QPair<QString, QString>> printTitle() const;
     QHash<QString, QComboBox*> m_status;
     QHash<QString, QCheckBox*> m_checks;
     bool m_queryAfterShow = false;

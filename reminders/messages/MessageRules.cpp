@@ -103,10 +103,13 @@ bool claim(Database& db, const QString& key, int flag, const QString& day, const
 Messages::PassResult Messages::automaticPass(Database& db, ModemSession& modem, const QDate& today, const QTime& now)
 {
     PassResult result;
+    // Read every pass: another workstation may have switched sending off since the last one.
+    const Company company = Company::read(db);
+    result.sendOn = company.send;
+    if (!company.send) return result;
     const QList<Reminders::Row> rows = Reminders::due(db, today);
     result.due = !rows.isEmpty();
     if (!result.due) return result;
-    const Company company = Company::read(db);
     if (!sendTimeReached(company.sendTime, now)) {
         result.tooEarly = true;
         return result;
@@ -137,6 +140,14 @@ Messages::PassResult Messages::automaticPass(Database& db, ModemSession& modem, 
     return result;
 }
 
+QString Messages::memberOfMobile(Database& db, const QString& mobile)
+{
+    // Stored numbers may carry blanks; a number two members share names neither of them.
+    const QList<QSqlRecord> rows = db.rows(
+        QStringLiteral("SELECT FClientID FROM Bs_ClientInfo WHERE TRIM(FMobile)=? ORDER BY FClientID LIMIT 2"), {mobile.trimmed()});
+    return rows.size() == 1 ? rows.first().value(0).toString() : QString();
+}
+
 QString Messages::manualRefusal(const QString& numbers, const QString& text, const QList<WorkRow>& rows)
 {
     const bool anyTicked = std::any_of(rows.begin(), rows.end(), [](const WorkRow& r) { return r.send; });
@@ -146,17 +157,21 @@ QString Messages::manualRefusal(const QString& numbers, const QString& text, con
 }
 
 int Messages::sendByHand(Database& db, ModemSession& modem, const QString& numbers, const QString& text,
-                         const QList<WorkRow>& rows)
+                         const QList<WorkRow>& rows, const std::function<bool(int done, int total)>& step)
 {
     int sent = 0;
+    const int total = int(splitNumbers(numbers).size() + std::count_if(rows.begin(), rows.end(), [](const WorkRow& r) { return r.send; }));
+    int done = 0;
     for (const QString& number : splitNumbers(numbers)) {
+        if (step && !step(done++, total)) return sent;
         const bool ok = modem.send(number, text);
-        log(db, 0, {}, {}, number, text, ok);
+        log(db, 0, {}, memberOfMobile(db, number), number, text, ok);
         sent += ok;
     }
     const Company company = Company::read(db);
     for (const WorkRow& row : rows) {
         if (!row.send) continue;
+        if (step && !step(done++, total)) return sent;
         const int flag = flagOf(row.type);
         const QString tpl = company.templates.value(flag);
         if (flag == 0 || tpl.isEmpty()) continue;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "database/Database.h"
 
 #include <QDate>
@@ -54,7 +55,9 @@ inline const QString kSending = QStringLiteral("发送中");
 // One automatic pass over the due reminders. Each reminder is claimed first by its log row
 // (unique per member, reminder day and kind), then texted, then the row gets its outcome;
 // a reminder logged before, by hand or by another workstation, is passed over.
+// Nothing is sent while "定时发送" (FSend) is off, whoever switched it off.
 struct PassResult {
+    bool sendOn = false;    // FSend as the pass read it
     bool due = false;       // the reminder list had rows
     bool connected = false; // the modem answered
     bool tooEarly = false;  // before FSendTime
@@ -69,11 +72,14 @@ struct WorkRow {
     QString clientID, clientName, carNum, mobile;
     bool send = false;
 };
+// The member whose mobile number this is, for the log; empty when none or several have it.
+QString memberOfMobile(Database& db, const QString& mobile);
 // Why "发送" refuses, "" when it may send.
 QString manualRefusal(const QString& numbers, const QString& text, const QList<WorkRow>& rows);
-// Sends the text to every number of the box (flag 0), then every ticked row its kind's
-// template; logs each. Returns the count sent.
+// Sends the text to every number of the box (flag 0, logged with the member the number
+// belongs to), then every ticked row its kind's template; logs each. Returns the count sent.
+// `step` (messages done, of total) is asked before each message; false stops there.
 int sendByHand(Database& db, ModemSession& modem, const QString& numbers, const QString& text,
-               const QList<WorkRow>& rows);
+               const QList<WorkRow>& rows, const std::function<bool(int done, int total)>& step = {});
 
 } // namespace Messages

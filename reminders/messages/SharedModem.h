@@ -1,8 +1,8 @@
 #pragma once
-class ModemSession;
+class ModemWorker;
 
-// The one modem session of the program: the automatic pass and the text-message window
-// share it (the connection stays open after a pass).
+// The one modem of the program, on its own thread: the automatic pass and the text-message
+// window share it (the connection stays open after a pass).
 namespace Messages {
-ModemSession& modem();
+ModemWorker& modem();
 }

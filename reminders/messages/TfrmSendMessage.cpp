@@ -8,8 +8,8 @@
 #include "frameworks/grid/DataGrid.h"
 #include "reminders/messages/SharedModem.h"
 #include "sms/ModemSession.h"
+#include "sms/ModemWorker.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -124,9 +124,11 @@ TfrmSendMessage::TfrmSendMessage(QWidget* owner) : QDialog(owner)
     connect(btnReceive, &QPushButton::clicked, this, ActionGuard::slot([this] { btnReceiveClick(); }));
     connect(btnDelete, &QPushButton::clicked, this, ActionGuard::slot([this] { btnDeleteClick(); }));
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(&Messages::modem(), &ModemWorker::progressed, lblStatus, &QLabel::setText);
 }
 
 TfrmSendMessage::~TfrmSendMessage() = default;
+
 
 void TfrmSendMessage::takeReminderRows(const QList<Reminders::Row>& rows)
 {
@@ -162,9 +164,9 @@ QList<Messages::WorkRow> TfrmSendMessage::workRows() const
 
 void TfrmSendMessage::setBusy(bool busy)
 {
-    for (QPushButton* b : {btnSend, btnConnect, btnDisconnect, btnReceive, btnDelete, btnExit}) b->setEnabled(!busy);
-    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    // The modem works on its own thread: the window stays answering and can be closed
+    // ("退出" stays enabled); the other buttons wait for the step to end.
+    for (QPushButton* b : {btnSend, btnConnect, btnDisconnect, btnReceive, btnDelete}) b->setEnabled(!busy);
 }
 
 void TfrmSendMessage::showEvent(QShowEvent* e)
@@ -182,44 +184,75 @@ void TfrmSendMessage::showEvent(QShowEvent* e)
 
 void TfrmSendMessage::done(int r)
 {
-    Messages::modem().close();
+    // A step still running stops at its next message; the port closes on the modem's thread.
+    Messages::modem().cancel();
+    Messages::modem().post([](ModemSession& m, ModemWorker&) {
+        m.close();
+        return QVariant();
+    });
     ActionGuard::run([] { MainHooks::setSendTimer(Messages::Company::read(DM->AdoConn()).send); });
     QDialog::done(r);
 }
 
 void TfrmSendMessage::btnConnectClick()
 {
+    const QString port = Messages::Company::read(DM->AdoConn()).port;
     setBusy(true);
-    QString chip;
-    const bool ok = Messages::modem().open(Messages::Company::read(DM->AdoConn()).port, 9600, &chip);
-    setBusy(false);
-    lblConnect->setText(ok ? QStringLiteral("连接成功,芯片为:%1!").arg(chip)
-                           : QStringLiteral("连接失败!") + QStringLiteral("（%1）").arg(Messages::modem().lastError()));
+    lblConnect->setText(QStringLiteral("正在连接......"));
+    Messages::modem().post(
+        [port](ModemSession& m, ModemWorker&) {
+            QString chip;
+            const bool ok = m.open(port, 9600, &chip);
+            return QVariant(QStringList{ok ? QStringLiteral("1") : QString(), ok ? chip : m.lastError()});
+        },
+        this,
+        [this](const QVariant& v) {
+            const QStringList r = v.toStringList();
+            setBusy(false);
+            lblConnect->setText(!r.value(0).isEmpty() ? QStringLiteral("连接成功,芯片为:%1!").arg(r.value(1))
+                                                      : QStringLiteral("连接失败!") + QStringLiteral("（%1）").arg(r.value(1)));
+        });
 }
 
 void TfrmSendMessage::btnDisconnectClick()
 {
-    Messages::modem().close();
+    Messages::modem().post([](ModemSession& m, ModemWorker&) {
+        m.close();
+        return QVariant();
+    });
     lblConnect->setText(QStringLiteral("已断开!"));
 }
 
 void TfrmSendMessage::btnReceiveClick()
 {
     setBusy(true);
-    QList<ModemSession::Received> got;
-    const bool ok = Messages::modem().receive(4, &got);
-    setBusy(false);
-    memReceive->setPlainText(ok ? ModemSession::describe(got) : Messages::modem().lastError());
+    Messages::modem().post(
+        [](ModemSession& m, ModemWorker&) {
+            QList<ModemSession::Received> got;
+            const bool ok = m.receive(4, &got);
+            return QVariant(ok ? ModemSession::describe(got) : m.lastError());
+        },
+        this,
+        [this](const QVariant& v) {
+            setBusy(false);
+            memReceive->setPlainText(v.toString());
+        });
 }
 
 void TfrmSendMessage::btnDeleteClick()
 {
     if (edtIndex->text().trimmed().isEmpty()) return;
+    const QString index = edtIndex->text().trimmed();
     setBusy(true);
-    const bool ok = Messages::modem().remove(edtIndex->text().trimmed().toInt());
-    setBusy(false);
-    lblStatus->setText(ok ? QStringLiteral("已删除索引号%1的短信。").arg(edtIndex->text().trimmed())
-                          : Messages::modem().lastError());
+    Messages::modem().post(
+        [index](ModemSession& m, ModemWorker&) {
+            return QVariant(m.remove(index.toInt()) ? QStringLiteral("已删除索引号%1的短信。").arg(index) : m.lastError());
+        },
+        this,
+        [this](const QVariant& v) {
+            setBusy(false);
+            lblStatus->setText(v.toString());
+        });
 }
 
 void TfrmSendMessage::btnSendClick()
@@ -233,13 +266,29 @@ void TfrmSendMessage::btnSendClick()
     }
     lblStatus->setText(QStringLiteral("正在发送......"));
     setBusy(true);
-    struct Done {
-        TfrmSendMessage* w;
-        ~Done()
-        {
-            w->setBusy(false);
-            w->lblStatus->setText(QStringLiteral("发送完毕!"));
-        }
-    } done{this};
-    Messages::sendByHand(DM->AdoConn(), Messages::modem(), edtMobile->text(), memText->toPlainText(), rows);
+    // The log is written on the modem's thread through a connection of its own.
+    const ConnectionSettings settings = DM->AdoConn().settings();
+    const QString numbers = edtMobile->text(), text = memText->toPlainText();
+    Messages::modem().post(
+        [settings, numbers, text, rows](ModemSession& m, ModemWorker& worker) {
+            Database db(settings);
+            QString error;
+            if (!db.open(&error)) return QVariant(ActionGuard::errorText(error));
+            try {
+                Messages::sendByHand(db, m, numbers, text, rows, [&worker](int done, int total) {
+                    worker.report(QStringLiteral("正在发送 %1/%2......").arg(done + 1).arg(total));
+                    return !worker.cancelled();
+                });
+            } catch (const DbError& e) {
+                return QVariant(ActionGuard::errorText(e.message()));
+            }
+            return QVariant(QString());
+        },
+        this,
+        [this](const QVariant& v) {
+            setBusy(false);
+            lblStatus->setText(QStringLiteral("发送完毕!"));
+            if (!v.toString().isEmpty())
+                Prompt::current().show(QStringLiteral("错误框"), v.toString(), Prompt::Critical, Prompt::OkButton);
+        });
 }

@@ -78,6 +78,7 @@ private slots:
             w->EDate->setText(today());
             if (auto* s = w->statusBox("cxStatust")) s->setCurrentIndex(1); // what is still open
             w->btnQueryClick();
+            w->longWork()->wait();
             QVERIFY2(w->qryMain->rowCount() > 0, qPrintable(def.className));
             for (int c = 0; c < w->DBGridEh1->columnCount(); ++c) {
                 const GridColumn& col = w->DBGridEh1->columns().at(c);
@@ -149,11 +150,13 @@ private slots:
         collect->show();
         collect->FDate->setText(monthsAgo(24));
         collect->btnQueryClick();
+        collect->longWork()->wait();
         const int all = collect->qryMain->rowCount();
         QVERIFY(collect->buildQuery(q) && !q.zero);
         collect->checkBox("TxtZero")->setChecked(true);
         QVERIFY(collect->buildQuery(q) && q.zero);
         collect->btnQueryClick();
+        collect->longWork()->wait();
         QVERIFY(collect->qryMain->rowCount() < all); // the demo has providers nothing was bought from
 
         // The member balances open without the all-zero rows (most members have none).
@@ -192,6 +195,7 @@ private slots:
             QCOMPARE(prompt.shown.size(), told); // these wait for "查询"
             prompt.expect(c.second);
             d->btnQueryClick();
+            d->longWork()->wait();
             QVERIFY(prompt.allAnswered());
             QCOMPARE(prompt.shown.last().text, c.second);
         }
@@ -202,6 +206,7 @@ private slots:
         d->partnerBox("TxtClientCode")->setText(code);
         d->FDate->setText(monthsAgo(6));
         d->btnQueryClick();
+        d->longWork()->wait();
         QCOMPARE(d->partnerBox("TxtClientCode")->value(),
                  DM->QueryValue("SELECT FClientID FROM Bs_ClientInfo WHERE FClientCode=?", {code}));
         QCOMPARE(d->qryMain->value(0, "FBillType").toString(), QString("期初"));
@@ -215,6 +220,7 @@ private slots:
         w->FDate->setText(monthsAgo(3));
         w->checkBox("TxtZero")->setChecked(true);
         w->btnQueryClick();
+        w->longWork()->wait();
         QVERIFY(w->qryMain->rowCount() > 0);
         const QString provider = w->qryMain->value(0, "FProviderID").toString();
         const double end = w->qryMain->value(0, "FEndMoney").toDouble();
@@ -305,20 +311,24 @@ private slots:
                             .arg(kind->table, kind->keyField),
                         {today() + " 21:30:00"});
             w->btnQueryClick();
+            w->longWork()->wait();
             QCOMPARE(w->qryMain->rowCount(), rows + 2);
             w->cxItemName->setText("夜班");
             w->btnQueryClick();
+            w->longWork()->wait();
             QCOMPARE(w->qryMain->rowCount(), 1);
             w->cxItemName->clear();
             // A period starting tomorrow opens with everything up to today.
             w->cxBeginDate->setText(QDate::fromString(today(), Qt::ISODate).addDays(1).toString(Qt::ISODate));
             w->cxEndDate->setText(w->cxBeginDate->text());
             w->btnQueryClick();
+            w->longWork()->wait();
             QCOMPARE(w->cxInit->text(), QString::number(before + 350.5 + 88, 'f', 2));
             // No period: told, the focus on the empty date.
             w->cxBeginDate->setText(QString());
             prompt.expect("请选择查询日期段!");
             w->btnQueryClick();
+            w->longWork()->wait();
             QVERIFY(prompt.allAnswered());
             QCOMPARE(prompt.shown.last().caption, QString("系统提示"));
             QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->cxBeginDate));

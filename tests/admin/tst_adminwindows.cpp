@@ -240,6 +240,7 @@ private slots:
         typed = "初始化";
         prompt.expect("是否要进行初始化?", Prompt::Yes).expect("初始化成功！");
         w.btnInit->click();
+        QVERIFY(w.work->wait(60000));
         QCOMPARE(DM->QueryValue("SELECT COUNT(*) FROM Bs_Unit"), QString("0"));
         QVERIFY(prompt.allAnswered());
     }

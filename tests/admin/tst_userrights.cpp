@@ -1,6 +1,7 @@
 #include "admin/GrantTable.h"
 #include "admin/UserRights.h"
 #include "core/DataModule.h"
+#include "database/InitialRows.h"
 #include "database/Passwords.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccountSet.h"
@@ -98,6 +99,32 @@ private slots:
         QVERIFY(DM->QueryValue("SELECT COUNT(*) FROM Sys_RoleInfo WHERE FRoleID='1'") == "1");
     }
 
+    // Only an administrator changes an administrator: a user of another role is refused the
+    // edit (password, role, disabling) and the delete of any role-"1" user, also at the save.
+    void onlyAdministratorsChangeAdministrators()
+    {
+        TestAccountSet set;
+        addRole("2", "人事");
+        addUser("2", "002", "主管", "2");
+        addUser("3", "003", "老板", "1");
+        addUser("4", "004", "收银员", "2");
+        ScriptedPrompt prompt;
+        DM->CurUserID = "2";
+        DM->CurRoleID = "2";
+        prompt.expect(UserRights::kOnlyAdminsChangeAdmins).expect(UserRights::kOnlyAdminsChangeAdmins);
+        QVERIFY(!UserRights::mayEditUser("3"));
+        QVERIFY(!UserRights::mayDeleteUser("3"));
+        QVERIFY(UserRights::mayEditUser("4"));
+        prompt.expect(UserRights::kOnlyAdminsChangeAdmins);
+        QCOMPARE(int(UserRights::checkUser({"3", "003", "老板", "new-pw", false, "2"})), int(UserRights::UserField::Role));
+        QVERIFY(prompt.allAnswered());
+        DM->CurUserID = "3";
+        DM->CurRoleID = "1";
+        QVERIFY(UserRights::mayEditUser("3") && UserRights::mayDeleteUser("2"));
+        QCOMPARE(int(UserRights::checkUser({"3", "003", "老板", "new-pw", false, "2"})), int(UserRights::UserField::None));
+        QVERIFY(prompt.allAnswered());
+    }
+
     void grantRowsCreatedOncePerRoleModuleFunction()
     {
         TestAccountSet set;
@@ -119,6 +146,34 @@ private slots:
         QCOMPARE(grantRows("2"), n + 1);
         UserRights::ensureGrantRows(DM->AdoConn(), "1");
         QCOMPARE(grantRows("1"), 0);
+    }
+
+    // An upgrade that adds a function to a module grants it to the roles that held the whole
+    // module (a dispatcher keeps "派工"), not to those that held part of it.
+    void newFunctionGrantedToRolesHoldingTheWholeModule()
+    {
+        TestAccountSet set;
+        Database& db = DM->AdoConn();
+        // The account set as it was before "派工" was a function of the dispatch list.
+        db.exec("DELETE FROM Sys_ModuleList WHERE FModuleID='WX002' AND FListName='派工'");
+        addRole("2", "维修主管");
+        addRole("3", "前台");
+        UserRights::ensureGrantRows(db, "2");
+        UserRights::ensureGrantRows(db, "3");
+        db.exec("UPDATE Sys_Right SET FIsSelect=1 WHERE FRoleID IN ('2','3') AND FModuleID='WX002'");
+        db.exec("UPDATE Sys_Right SET FIsSelect=0 WHERE FRoleID='3' AND FModuleID='WX002' AND FListID="
+                "(SELECT FListID FROM Sys_ModuleList WHERE FModuleID='WX002' AND FListName='删除')");
+        InitialRows::complete(db);
+        auto granted = [](const QString& role) {
+            return DM->QueryValue("SELECT COUNT(*) FROM Sys_Right R JOIN Sys_ModuleList L ON L.FModuleID=R.FModuleID"
+                                  " AND L.FListID=R.FListID WHERE R.FRoleID=? AND L.FListName='派工' AND R.FIsSelect=1",
+                                  {role});
+        };
+        QCOMPARE(granted("2"), QString("1"));
+        QCOMPARE(granted("3"), QString("0"));
+        QCOMPARE(granted("1"), QString("0"));
+        DM->CurRoleID = "2";
+        QVERIFY(!DM->CheckRight("WX002", "派工", false));
     }
 
     void grantsApplyAtTheNextCheck()

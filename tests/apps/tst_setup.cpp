@@ -1,6 +1,8 @@
 #include "admin/SetupCommands.h"
 #include "core/DataModule.h"
 #include "core/SystemIni.h"
+#include "database/AccountSet.h"
+#include "database/Schema.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccountSet.h"
 
@@ -107,6 +109,67 @@ private slots:
         QCOMPARE(DM->CheckLogin("收银员", "wrong"), TDM::LoginResult::Failed);
         QCOMPARE(DM->CheckLogin("收银员", "s3cret"), TDM::LoginResult::Ok);
         TDM::destroy();
+    }
+
+    // A shop moving to a server: its SQLite account set copied into an empty PostgreSQL
+    // database, every table equal row by row, the copy checked; a database with tables refused.
+    void copySqliteAccountSetToServer()
+    {
+        if (!TestAccountSet::onPostgres()) QSKIP("needs the PostgreSQL server of the test run");
+        QTemporaryDir dir;
+        SetupCommands::Options init;
+        init.verb = "init";
+        init.sqliteFile = dir.filePath("shop.db");
+        init.adminPassword = "pw";
+        init.adminPasswordGiven = true;
+        init.demo = true;
+        QString output;
+        QCOMPARE(run(init, &output), 0);
+
+        SetupCommands::Options copy;
+        QString error;
+        const QString pg = qEnvironmentVariable("QARVO_TEST_PG").replace(QRegularExpression("dbname=\\S+"), "") + " dbname=" + m_pgName;
+        QVERIFY(SetupCommands::parse({"copy", "--sqlite", init.sqliteFile, "--pg", pg, "--ini", dir.filePath("system.ini")}, copy, &error));
+        QVERIFY2(run(copy, &output) == 0, qPrintable(output));
+
+        auto from = SetupCommands::openTarget(init, false, &error);
+        SetupCommands::Options target;
+        target.pgConninfo = pg;
+        auto to = SetupCommands::openTarget(target, false, &error);
+        QVERIFY(from && to);
+        QVERIFY(AccountSet::check(*to).isEmpty());
+        for (const TableDef& t : Schema::instance().tables()) {
+            QStringList cols;
+            for (const ColumnDef& c : t.columns) cols << c.name;
+            auto dump = [&](Database& db) {
+                QStringList rows;
+                for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT %1 FROM %2").arg(cols.join(','), t.name))) {
+                    QStringList v;
+                    for (int i = 0; i < r.count(); ++i) {
+                        const QVariant x = r.value(i);
+                        const ColType type = t.columns.at(i).type;
+                        v << (x.isNull() ? QStringLiteral("<null>")
+                              : type == ColType::Real ? QString::number(x.toDouble(), 'g', 15)
+                              : type == ColType::Int || type == ColType::Flag || type == ColType::Identity ? QString::number(x.toLongLong())
+                                                                                                          : x.toString());
+                    }
+                    rows << v.join('|');
+                }
+                rows.sort();
+                return rows;
+            };
+            QVERIFY2(dump(*from) == dump(*to), qPrintable(t.name));
+        }
+        // The identity counters go on after the copied keys.
+        QVERIFY(to->scalar("SELECT COUNT(*) FROM Sys_ReportInfo").toInt() > 0);
+        to->exec("INSERT INTO Sys_ReportInfo(FFormName,FDisplayName) VALUES('frmTest','新模板')");
+        QCOMPARE(SystemIni::read(dir.filePath("system.ini")).driver, QString("PostgreSQL"));
+
+        // Copying again over the filled database is refused and changes nothing.
+        const qint64 sales = to->scalar("SELECT COUNT(*) FROM S_SellMain").toLongLong();
+        QCOMPARE(run(copy, &output), 1);
+        QVERIFY2(output.contains("目标数据库不是空的"), qPrintable(output));
+        QCOMPARE(to->scalar("SELECT COUNT(*) FROM S_SellMain").toLongLong(), sales);
     }
 
     void commandsOnAMissingAccountSet()

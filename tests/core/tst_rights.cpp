@@ -106,13 +106,19 @@ private slots:
         QCOMPARE(buttons.first().enabled, enabledAfter);
     }
 
-    void roleWithoutAnyRowDisablesEverything()
+    // A role without any function of the module: everything greyed but what every role may
+    // press (a picker opened from another module's window still closes).
+    void roleWithoutAnyRowDisablesAllButTheFreeButtons()
     {
         TestAccountSet set;
         prepare();
-        QList<ToolbarButtonState> buttons = {{"增加", true}, {"刷新", true}, {"关闭", true}, {"保存", true}};
+        QList<ToolbarButtonState> buttons = {{"增加", true}, {"刷新", true}, {"关闭", true}, {"保存", true}, {"选中", true}};
         DM->ApplyToolbarRights(buttons, "2", "Buy001");
-        for (const ToolbarButtonState& b : buttons) QVERIFY2(!b.enabled, qPrintable(b.caption));
+        QCOMPARE(buttons[0].enabled, false);
+        QCOMPARE(buttons[1].enabled, true);
+        QCOMPARE(buttons[2].enabled, true);
+        QCOMPARE(buttons[3].enabled, false);
+        QCOMPARE(buttons[4].enabled, true);
     }
 };
 

@@ -36,6 +36,31 @@ private slots:
             seen.insert(p);
         }
     }
+
+    // A master code is the next number nobody has, in any width, as wide as the code of the
+    // number before it (or the greatest code); four digits when there is none.
+    void masterCodesFollowTheCodesThere_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("none") << QStringList{} << "0001";
+        QTest::newRow("three digits") << QStringList{"001", "002", "003", "004"} << "005";
+        QTest::newRow("unpadded") << QStringList{"1", "2"} << "3";
+        QTest::newRow("numbered from the end") << QStringList{"98", "99"} << "01";
+        QTest::newRow("taken in another width") << QStringList{"01", "1", "2"} << "3";
+        QTest::newRow("a gap in between") << QStringList{"0001", "0003"} << "0002";
+        QTest::newRow("other text") << QStringList{"A01", "B-2"} << "0001";
+    }
+    void masterCodesFollowTheCodesThere()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(QString, next);
+        TestAccountSet set(false);
+        for (int i = 0; i < codes.size(); ++i)
+            set.db().exec("INSERT INTO Bs_ProviderInfo(FProviderID,FProviderCode,FProviderName) VALUES(?,?,?)",
+                          {QString::number(i + 100), codes.at(i), "供货商" + codes.at(i)});
+        QCOMPARE(Sp_GetCode(set.db(), "Bs_ProviderInfo", "FProviderID", 1), next);
+    }
 };
 
 QTEST_MAIN(TestCodeNumbers)

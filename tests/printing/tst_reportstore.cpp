@@ -266,20 +266,25 @@ private slots:
         data.setTitleValue(QStringLiteral("开始日期"), QStringLiteral("2024-01-01"));
         QVERIFY(PrintReport(QStringLiteral("frmUnitInfo"), DefaultTemplates::kListName, 1, data));
         const QStringList texts = printer.jobs.last().report.pages[0].texts();
-        for (const QString& s : {"计量单位", "开始日期：2024-01-01", "FGoodsName", "机油", "100", "合计 3条", "150", "第1页 共1页"})
+        for (const QString& s : {"计量单位", "开始日期：2024-01-01", "FGoodsName", "机油", "100", "合计 3条", "150", "第 1 页 / 共 1 页"})
             QVERIFY2(texts.contains(s), qPrintable(texts.join('|')));
 
         // The receipt comes with fitting settings: its page is as long as its lines.
         QVERIFY(ReceiptSettings::load(sale));
         ReportFunctions::registerSmallToBig([](double) { return QStringLiteral("壹佰伍拾元整"); });
-        QVERIFY(PrintReport(sale, DefaultTemplates::kReceiptName, 1, data));
+        ReportDataset lines{QStringLiteral("qryMain"),
+                            {{QStringLiteral("FGoodsName")}, {QStringLiteral("FAmount")}, {QStringLiteral("FPrice")}, {QStringLiteral("FAllMoney")}},
+                            {{QStringLiteral("机油"), 1.0, 100.0, 100.0}, {QStringLiteral("滤芯"), 1.0, 20.0, 20.0}, {QStringLiteral("洗车"), 1.0, 30.0, 30.0}}};
+        lines.detectTypes();
+        ReportData sold(lines, QStringLiteral("测试"));
+        QVERIFY(PrintReport(sale, DefaultTemplates::kReceiptName, 1, sold));
         ReportFunctions::remove(QStringLiteral("SmallTOBig"));
         const PreparedReport& receipt = printer.jobs.last().report;
         QCOMPARE(receipt.pages.size(), 1);
         QCOMPARE(receipt.page.paperHeight, ReceiptSettings::pageHeight(*ReceiptSettings::load(sale), 3));
-        const QStringList lines = receipt.pages[0].texts();
-        QVERIFY2(lines.contains(QStringLiteral("150.00")) && lines.contains(QStringLiteral("大写：壹佰伍拾元整")),
-                 qPrintable(lines.join('|')));
+        const QStringList texts2 = receipt.pages[0].texts();
+        QVERIFY2(texts2.contains(QStringLiteral("150.00")) && texts2.contains(QStringLiteral("大写：壹佰伍拾元整")),
+                 qPrintable(texts2.join('|')));
     }
 };
 

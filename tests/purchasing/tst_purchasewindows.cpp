@@ -343,6 +343,7 @@ private slots:
         QString exported;
         openExportedWorkbook = [&](const QString& path) { exported = path; return true; };
         w.act_Export->trigger();
+        QVERIFY(waitForExports());
         QVERIFY(QFileInfo::exists(exported));
 
         // OpenBill opens the window on the bill asked for.

@@ -1,7 +1,9 @@
 #include "core/DataModule.h"
 #include "frameworks/MainHooks.h"
 #include "reminders/messages/MessageRules.h"
+#include "reminders/messages/SharedModem.h"
 #include "sms/ModemSession.h"
+#include "sms/ModemWorker.h"
 #include "tests/sms/FakeModem.h"
 #include "tests/support/TestAccountSet.h"
 
@@ -24,7 +26,7 @@ class TestMessages : public QObject {
 
     static void shop(Database& db, const QString& port)
     {
-        db.exec("UPDATE Sys_Company SET FCompanyName='澄序汽修', FSendTime='18:00:00', FCOM=?, FYear=3, FSafeTy=3,"
+        db.exec("UPDATE Sys_Company SET FCompanyName='澄序汽修', FSend=1, FSendTime='18:00:00', FCOM=?, FYear=3, FSafeTy=3,"
                 " FYearText='@提醒$：车牌#的年审于*到期', FSafeText='', FBackText=NULL",
                 {port});
         member(db, "101", "王五", "FNSDate", "2027-01-01", " 13800138000 "); // inspection: texted
@@ -118,19 +120,46 @@ private slots:
         QVERIFY(!Messages::automaticPass(db, session, today, QTime(19, 10)).connected);
     }
 
+    // Switched off on another workstation: this one's next pass sends nothing and leaves its
+    // timer stopped.
+    void sendingSwitchedOffElsewhereStopsThePass()
+    {
+        TestAccountSet set;
+        FakeModem modem;
+        Database& db = set.db();
+        shop(db, modem.portName());
+        std::unique_ptr<Database> other = set.connect();
+        other->exec("UPDATE Sys_Company SET FSend=0");
+        ModemSession session;
+        const Messages::PassResult r = Messages::automaticPass(db, session, today, QTime(19, 0));
+        QVERIFY(!r.sendOn);
+        QCOMPARE(r.sent + r.failed, 0);
+        QVERIFY(modem.sentPdus.isEmpty());
+        QCOMPARE(logRows(db), 0);
+        other->exec("UPDATE Sys_Company SET FSend=1");
+        QCOMPARE(Messages::automaticPass(db, session, today, QTime(19, 5)).sent, 1);
+    }
+
     void timerRestartsAfterEveryPass()
     {
         TestAccountSet set;
+        set.db().exec("UPDATE Sys_Company SET FSend=1");
         QList<bool> timer;
         MainHooks::sendTimerControl() = [&timer](bool on) { timer << on; };
         MainHooks::sendTimerState() = [&timer] { return !timer.isEmpty() && timer.last(); };
         QVERIFY(MainHooks::sendReminderMessages());
         MainHooks::sendReminderMessages()(); // nothing due
+        QVERIFY(Messages::modem().waitIdle());
         QCOMPARE(timer, QList<bool>({false, true}));
         set.db().exec("UPDATE Sys_Company SET FCOM='/dev/no-such-modem'");
         member(set.db(), "101", "王五", "FNSDate", QDate::currentDate().addDays(1).toString(Qt::ISODate));
         MainHooks::sendReminderMessages()(); // due, no modem
+        QVERIFY(Messages::modem().waitIdle());
         QCOMPARE(timer, QList<bool>({false, true, false, true}));
+        set.connect()->exec("UPDATE Sys_Company SET FSend=0"); // another workstation
+        MainHooks::sendReminderMessages()();
+        QVERIFY(Messages::modem().waitIdle());
+        QCOMPARE(timer, QList<bool>({false, true, false, true, false, false}));
         MainHooks::sendTimerControl() = nullptr;
         MainHooks::sendTimerState() = nullptr;
     }
@@ -151,6 +180,13 @@ private slots:
         QCOMPARE(modem.sentPdus.size(), 3);
         QCOMPARE(logRows(db, "FFlag=0"), 2);
         QCOMPARE(db.scalar("SELECT FMobile FROM Bs_MessageLog WHERE FFlag=0 ORDER BY FID DESC").toString(), QString("13900139000"));
+        // A typed number that is a member's (stored with blanks) is logged with the member;
+        // one nobody has, or two members share, with none.
+        QCOMPARE(logRows(db, "FFlag=0 AND FMobile='13800138000' AND FClientID='C101'"), 1);
+        QCOMPARE(logRows(db, "FFlag=0 AND FMobile='13900139000' AND FClientID IS NULL"), 1);
+        member(db, "105", "钱八", "FNSDate", "2030-01-01", "139102");
+        QCOMPARE(Messages::sendByHand(db, session, "139102", "店庆优惠", {}), 1);
+        QCOMPARE(logRows(db, "FFlag=0 AND FMobile='139102' AND FClientID IS NULL"), 1);
         QCOMPARE(logRows(db, "FFlag=1 AND FClientID='C101' AND FMobile='13800138000'"), 1);
         QCOMPARE(logRows(db, "FFlag=6"), 0);
         // By hand there is no check against the log.

@@ -13,7 +13,9 @@
 #include "reminders/EventRules.h"
 #include "reminders/ReminderListWindow.h"
 #include "reminders/TfrmEvent.h"
+#include "reminders/messages/SharedModem.h"
 #include "reminders/messages/TfrmSendMessage.h"
+#include "sms/ModemWorker.h"
 #include "tests/sms/FakeModem.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccountSet.h"
@@ -104,13 +106,16 @@ private slots:
         QCOMPARE(w.qryMain->rowCount(), 1); // this month's entries
         w.TxtClientName->setText("o'b");
         w.btnQueryClick();
+        w.longWork()->wait();
         QCOMPARE(w.qryMain->rowCount(), 1);
         w.TxtClientName->setText("o'x");
         w.btnQueryClick();
+        w.longWork()->wait();
         QCOMPARE(w.qryMain->rowCount(), 0);
         prompt.expect("日期段不能为空!");
         w.dtBillFrom->setText({});
         w.btnQueryClick();
+        w.longWork()->wait();
         QVERIFY(prompt.allAnswered());
         // New events are numbered as bills, the number equal to the key.
         const int row = w.table().beginAdd();
@@ -134,6 +139,7 @@ private slots:
         QCOMPARE(hint.qryMain->rowCount(), 2);
         hint.TxtClientName->setText("o'b");
         hint.btnQueryClick();
+        hint.longWork()->wait();
         QCOMPARE(hint.qryMain->rowCount(), 1);
         QCOMPARE(hint.qryMain->value(0, "FClientCode").toString(), QString("102"));
 
@@ -143,11 +149,13 @@ private slots:
         prompt.expect("请选择查询日期段!");
         summary.dtTo->setText(today.toString(Qt::ISODate));
         summary.btnQueryClick();
+        summary.longWork()->wait();
         QVERIFY(prompt.allAnswered());
         summary.dtFrom->setText(today.addDays(2).toString(Qt::ISODate));
         summary.dtTo->setText(today.addDays(60).toString(Qt::ISODate));
         summary.cbType->setCurrentText("交强险提醒");
         summary.btnQueryClick();
+        summary.longWork()->wait();
         QCOMPARE(summary.qryMain->rowCount(), 2);
     }
 
@@ -255,7 +263,7 @@ private slots:
             auto onSendWindow = std::make_shared<std::function<void(int)>>();
             *onSendWindow = [&, onSendWindow](int tries) {
                 auto* send = qobject_cast<TfrmSendMessage*>(QApplication::activeModalWidget());
-                if ((!send || send->lblConnect->text().isEmpty()) && tries > 0) {
+                if ((!send || send->lblConnect->text().isEmpty() || Messages::modem().isBusy()) && tries > 0) {
                     QTimer::singleShot(20, [onSendWindow, tries] { (*onSendWindow)(tries - 1); });
                     return;
                 }
@@ -275,6 +283,7 @@ private slots:
                     send->edtMobile->setText("13800138000");
                     send->memText->setPlainText("本周六店庆，洗车免费");
                     send->btnSendClick();
+                    QVERIFY(Messages::modem().waitIdle());
                     sent = int(modem.sentPdus.size());
                     screen(send, "frmSendMessage-sent");
                     send->close();
@@ -335,6 +344,7 @@ private slots:
         w.takeReminderRows(sp_Sys_Hint(db, {}, today));
         QCOMPARE(w.DBGridEh1->rowCount(), 2);
         w.btnConnectClick();
+        QVERIFY(Messages::modem().waitIdle());
         QCOMPARE(w.lblConnect->text(), QString("连接成功,芯片为:WAVECOM MODEM MULTIBAND 900E 1800!"));
 
         prompt.expect("请输入手机号码或选择车主!");
@@ -348,6 +358,7 @@ private slots:
         w.chkAll->setChecked(true);
         w.setTicked(1, false);
         w.btnSendClick();
+        QVERIFY(Messages::modem().waitIdle());
         QCOMPARE(w.lblStatus->text(), QString("发送完毕!"));
         QCOMPARE(modem.sentPdus.size(), 3);
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM Bs_MessageLog WHERE FFlag=0").toInt(), 2);

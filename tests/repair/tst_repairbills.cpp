@@ -3,11 +3,15 @@
 #include "core/TakeOver.h"
 #include "database/Effects.h"
 #include "database/Procedures.h"
+#include "database/UnPay.h"
+#include "database/accounts/AccountProcedures.h"
+#include "database/accounts/PartnerLedger.h"
 #include "repair/RepairKinds.h"
 #include "repair/ServiceSend.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccountSet.h"
 
+#include <QDate>
 #include <QSqlRecord>
 #include <QTest>
 #include <functional>
@@ -352,6 +356,31 @@ private slots:
         foot.setHeader("FBillType", "B");
         const QString settleB = saved(foot, prompt);
         QCOMPARE(value("select FServerAmount from WX_ServiceItem where FBillID=?", {first}), 2.0);
+        // The member owes the A settlements only: the B bill is listed, never owed again.
+        const double owedA = value("select sum(FAllMoney) from WX_FootMain where FBillType='A'");
+        UnPay::Filter member;
+        member.partner = "c1";
+        double owedOpen = 0;
+        for (const QSqlRecord& r : sp_S_UnPay(DM->AdoConn(), member, 1)) {
+            QVERIFY(r.value("FBillID").toString() != settleB);
+            owedOpen += r.value("FUnPayMoney").toDouble();
+        }
+        QCOMPARE(owedOpen, owedA);
+        const QDate today = QDate::fromString(DM->GetServerDate(), Qt::ISODate);
+        const QList<Ledger::Balance> balance = Ledger::balances(DM->AdoConn(), Ledger::Side::Member, today, today, "c1");
+        QCOMPARE(balance.size(), 1);
+        QCOMPARE(balance.first().charged, owedA);
+        StatQuery q;
+        q.from = q.to = today;
+        q.partnerID = "c1";
+        const ProcedureRows account = sp_S_AccountList(DM->AdoConn(), q);
+        int shownB = -1;
+        for (int r = 0; r < account.rows.size(); ++r)
+            if (account.value(r, "FBillID").toString() == settleB) shownB = r;
+        QVERIFY(shownB > 0);
+        QCOMPARE(account.value(shownB, "FBillType").toString(), QString("结算单(B单)"));
+        QCOMPARE(account.value(shownB, "FSumMoney").toDouble(), -owedA); // the balance after the A bills
+        QVERIFY(account.value(shownB, "FRemark").toString().startsWith("金额 300.00，不计应收"));
         QCOMPARE(value("select FAllMoney from WX_FootMain where FBillID=?", {settleB}), 2 * 70 + 100 + 60.0);
         // Settlement A is quoted by B now: frozen.
         BillSession footA(RepairKinds::foot());
@@ -371,6 +400,77 @@ private slots:
         QCOMPARE(value("select FServerAmount from WX_ServiceGoods where FBillID=?", {first}), 1.0);
         Q_UNUSED(second);
         keptEqualRebuild();
+    }
+
+    // Settlement lines filled by code keep the names of goods, unit and colour.
+    void settlementStoresNames()
+    {
+        TestAccountSet set;
+        prepare();
+        DM->ExecSQL("INSERT INTO Bs_Colour(FColourID,FChColourName) VALUES('k1','黑')");
+        DM->ExecSQL("UPDATE Bs_GoodsInfo SET FColourID='k1', FSpec='前轮' WHERE FGoodsID='g1'");
+        ScriptedPrompt prompt;
+        BillSession foot(RepairKinds::foot());
+        foot.load();
+        foot.add();
+        fill(foot, 1, 2, 0);
+        const QString id = saved(foot, prompt);
+        QVERIFY(!id.isEmpty());
+        const QList<QSqlRecord> item = DM->OpenSQL("select FGoodsName,FChUnitName from WX_FootItem where FBillID=?", {id});
+        QCOMPARE(item.first().value(0).toString(), QString("更换刹车片工时"));
+        QCOMPARE(item.first().value(1).toString(), QString("个"));
+        const QList<QSqlRecord> part =
+            DM->OpenSQL("select FGoodsName,FSpec,FChUnitName,FChColourName from WX_FootGoods where FBillID=?", {id});
+        QCOMPARE(part.first().value(0).toString(), QString("刹车片"));
+        QCOMPARE(part.first().value(1).toString(), QString("前轮"));
+        QCOMPARE(part.first().value(2).toString(), QString("个"));
+        QCOMPARE(part.first().value(3).toString(), QString("黑"));
+        QVERIFY(prompt.allAnswered());
+    }
+
+    // Without negative stock allowed the repair order's parts are checked on save and edit;
+    // deleting gives the parts back. A code naming nothing is passed over without a word.
+    void partsNeedStock()
+    {
+        TestAccountSet set;
+        prepare();
+        DM->AllowNegativeStock = false;
+        ScriptedPrompt prompt;
+        DM->ExecSQL("INSERT INTO C_StockInitMain(FBillID,FBillCode,FBillDate,FAuditing) VALUES('I1','I1','2024-01-02',1)");
+        DM->ExecSQL("INSERT INTO C_StockInitList(FBillID,FListID,FGoodsID,FStockID,FAmount,FAuditing) VALUES('I1',1,'g1','s1',3,1)");
+        auto stock = [] { return value("select coalesce(sum(FAmount),0) from C_StockMain where FGoodsID='g1' and FStockID='s1'"); };
+        QCOMPARE(stock(), 3.0);
+
+        BillSession order(RepairKinds::service());
+        order.load();
+        order.add();
+        fill(order, 1, 4, 0);
+        QVERIFY(!order.enterCode(Items, 1, "FGoodsCode", "NOSUCH")); // silent
+        QVERIFY(!order.enterCode(Charges, 0, "FChargeCode", "NOSUCH"));
+        QVERIFY(order.lines(Charges).isBlank(0));
+        prompt.expect("操作中断，导致负库存，是否查看明细？", Prompt::No);
+        QVERIFY(!order.save());
+        QCOMPARE(value("select count(*) from WX_ServiceMain"), 0.0);
+        order.lines(Parts).setValue(0, "FAmount", 3);
+        const QString id = saved(order, prompt);
+        QVERIFY(!id.isEmpty());
+        QCOMPARE(stock(), 0.0);
+
+        // Edit: the bill's own 3 count as given back; 4 is one too many, 3 again is fine.
+        QVERIFY(order.edit());
+        order.lines(Parts).setValue(0, "FAmount", 4);
+        prompt.expect("操作中断，导致负库存，是否查看明细？", Prompt::No);
+        QVERIFY(!order.save());
+        QCOMPARE(stock(), 0.0);
+        order.lines(Parts).setValue(0, "FAmount", 2);
+        saved(order, prompt);
+        QCOMPARE(stock(), 1.0);
+
+        prompt.expect("是否删除当前单据?", Prompt::Yes);
+        QVERIFY(order.remove());
+        QCOMPARE(stock(), 3.0);
+        keptEqualRebuild();
+        QVERIFY(prompt.allAnswered());
     }
 
     void dispatchedOrderIsFrozen()
@@ -543,7 +643,7 @@ private slots:
             QVERIFY2(listed(f) == c.expected, c.name);
         }
         QCOMPARE(ServiceSend::listError({QDate(), today}), QString("日期段不能为空！"));
-        QCOMPARE(ServiceSend::listError({today, today.addDays(-1)}), QString("开始日期不能大于结束日期!"));
+        QCOMPARE(ServiceSend::listError({today, today.addDays(-1)}), QString("开始日期不能大于结束日期！"));
         QVERIFY(ServiceSend::listError(all).isEmpty());
         QCOMPARE(ServiceSend::dispatchRefusal("已收款"), QString("该单已收款，不允许派工！"));
         QVERIFY(ServiceSend::dispatchRefusal("已派工").isEmpty());

@@ -87,6 +87,7 @@ private slots:
         QVERIFY(!bill.edit());
         prompt.expect("该单已启用，不允许，修改／删除！");
         QVERIFY(!bill.remove());
+        QCOMPARE(prompt.shown.last().icon, Prompt::Warning);
 
         // Sold down below the opening quantity (a loss of 7): 反启用 stops at the shortage.
         BillSession loss(StockKinds::lose());
@@ -270,6 +271,59 @@ private slots:
 
         prompt.expect("是否删除当前单据?", ScriptedPrompt::Yes);
         QVERIFY(bill.remove());
+        QCOMPARE(stock("g1", "s1"), 5.0);
+        keptEqualsRebuild();
+        QVERIFY(prompt.allAnswered());
+    }
+
+    // The book quantities are of the counted warehouse: it cannot change while lines exist,
+    // and a line whose book is of another warehouse is refused at save, not moved.
+    void countedWarehouseStaysWithLines()
+    {
+        TestAccountSet set;
+        prepare();
+        ScriptedPrompt prompt;
+        QVERIFY(!openingStock(prompt, 5).isEmpty());
+        BillSession over(StockKinds::lose());
+        over.load();
+        over.add();
+        over.setHeader("FType", "报溢");
+        over.enterCode(0, "商品编号", "0001");
+        over.lines().setValue(0, "FStockID", "s2");
+        over.lines().setValue(0, "FAmount", 3);
+        prompt.expect("信息保存成功!");
+        QVERIFY(over.save());
+
+        BillSession bill(StockKinds::check());
+        bill.load();
+        bill.add();
+        QVERIFY(bill.setHeader("FStockID", "s1"));
+        prompt.expect("该仓库找不到相应的商品！");
+        QVERIFY(!bill.enterCode(0, "商品编号", "9999")); // no such goods at all
+        QVERIFY(!bill.headerFixed("FStockID"));
+        QVERIFY(bill.enterCode(0, "商品编号", "0001"));
+        QCOMPARE(bill.lines().value(0, "FStockAmount").toDouble(), 5.0);
+        QVERIFY(bill.headerFixed("FStockID"));
+        QVERIFY(!bill.setHeader("FStockID", "s2"));
+        QCOMPARE(bill.header("FStockID").toString(), QString("s1"));
+
+        // With the line deleted the warehouse is free again; the new line has s2's book.
+        prompt.expect("是否删除明细记录?", ScriptedPrompt::Yes);
+        QVERIFY(bill.deleteLine(0));
+        QVERIFY(bill.setHeader("FStockID", "s2"));
+        QVERIFY(bill.enterCode(0, "商品编号", "0001"));
+        QCOMPARE(bill.lines().value(0, "FStockAmount").toDouble(), 3.0);
+
+        // A line of another warehouse (written by any other way) is refused, nothing stored.
+        bill.lines().setValue(0, "FStockID", "s1");
+        prompt.expect("明细仓库与盘点仓库不一致!");
+        QVERIFY(!bill.save());
+        QCOMPARE(DM->QueryValue("SELECT count(*) FROM C_StockCheckMain"), QString("0"));
+        bill.lines().setValue(0, "FStockID", "s2");
+        bill.lines().setValue(0, "FCheckAmount", 1);
+        prompt.expect("信息保存成功!");
+        QVERIFY(bill.save());
+        QCOMPARE(stock("g1", "s2"), 1.0);
         QCOMPARE(stock("g1", "s1"), 5.0);
         keptEqualsRebuild();
         QVERIFY(prompt.allAnswered());

@@ -129,7 +129,7 @@ private slots:
         namespace R = StockViewRules;
         QCOMPARE(R::listFilterError({}, QDate(2024, 1, 1), "g1"), QString("日期段不能为空!"));
         QCOMPARE(R::listFilterError(QDate(2024, 1, 1), QDate(2024, 1, 31), ""), QString("请选择商品！"));
-        QCOMPARE(R::listFilterError(QDate(2024, 2, 1), QDate(2024, 1, 31), "g1"), QString("开始日期不能大于结束日期!"));
+        QCOMPARE(R::listFilterError(QDate(2024, 2, 1), QDate(2024, 1, 31), "g1"), QString("开始日期不能大于结束日期！"));
         QCOMPARE(R::listFilterError(QDate(2024, 1, 31), QDate(2024, 1, 31), "g1"), QString());
         QCOMPARE(R::monthBound(2024, 3), QString("2024-03"));
         QCOMPARE(R::monthBound(2024, 12), QString("2024-12"));

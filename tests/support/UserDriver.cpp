@@ -12,6 +12,12 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -81,19 +87,27 @@ QWidget* topWindow()
 {
     if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible()) return m;
     if (QWidget* a = QApplication::activeWindow(); a && a->isVisible()) return a;
-    // A closed modal window leaves no active window on the offscreen platform; a window
-    // manager would give the activation back to the window left on screen.
-    QWidget* left = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
-            if (left) return nullptr; // more than one: nothing to guess
-            left = w;
-        }
-    if (left) {
-        QApplication::setActiveWindow(left);
-        if (QWidget* f = left->focusWidget()) f->setFocus();
+    // Offscreen, closing a window activates none: the one window left on screen is the one a
+    // person sees (and would click into).
+    QWidget* only = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip
+            || w->windowType() == Qt::Desktop)
+            continue;
+        if (only) return nullptr;
+        only = w;
     }
-    return left;
+    if (only) only->activateWindow();
+    return only;
+}
+
+// Where a key goes: the focused widget; when no window is active (a message box just closed
+// and the platform activated nothing), the focus widget of the window in front.
+QWidget* keyTarget()
+{
+    if (QWidget* w = QApplication::focusWidget()) return w;
+    QWidget* top = topWindow();
+    return top && top->focusWidget() ? top->focusWidget() : top;
 }
 
 QString titleOf(QWidget* w) { return w ? w->windowTitle() : QString(); }
@@ -251,26 +265,32 @@ QString messageBoxText(QMessageBox* box)
     return {};
 }
 
+// After a story: closes what it left open. Message boxes take their escape button; other
+// windows are hidden, which ends their modal loop without the questions closing would ask.
+// Posted, never waited for.
 void closeEverything()
 {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 200; ++i) {
         bool any = false;
-        gui([&] { any = QApplication::activePopupWidget() || QApplication::activeModalWidget(); });
+        gui([&] {
+            QWidget* w = QApplication::activePopupWidget();
+            if (!w) w = QApplication::activeModalWidget();
+            if (!w) return;
+            any = true;
+            QMetaObject::invokeMethod(
+                w,
+                [w] {
+                    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                        if (QAbstractButton* esc = box->escapeButton()) esc->click();
+                        else box->reject();
+                    } else {
+                        w->hide();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
         if (!any) return;
-        // Queued: a window that asks before it closes ("是否取消?") asks in its own loop, and the
-        // question is answered by the next round (its first button, the one that lets it close).
-        QMetaObject::invokeMethod(qApp, [] {
-            if (QWidget* p = QApplication::activePopupWidget()) {
-                p->close();
-            } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                const QList<QAbstractButton*> buttons = box->buttons();
-                if (!buttons.isEmpty()) buttons.first()->click();
-                else box->close();
-            } else if (QWidget* m = QApplication::activeModalWidget()) {
-                m->close();
-            }
-        }, Qt::QueuedConnection);
-        QThread::msleep(30);
+        QThread::msleep(20);
     }
 }
 
@@ -289,11 +309,23 @@ void User::fail(const QString& what)
     QString account = QStringLiteral("%1: %2").arg(m_who, what);
     const QString window = read<QString>([] { return titleOf(topWindow()); });
     account += QStringLiteral("\n  active window: \"%1\"").arg(window);
+    if (window.isEmpty())
+        account += QStringLiteral("\n  windows on screen: ") + read<QString>([] {
+            QStringList shown;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible()) shown << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
+            return shown.join(QStringLiteral(", "));
+        });
     const QString msg = read<QString>([] {
         QMessageBox* b = openMessageBox();
         return b ? messageBoxText(b) : QString();
     });
     if (!msg.isEmpty()) account += QStringLiteral("\n  message box: \"%1\"").arg(msg);
+    const QString focused = read<QString>([] {
+        QWidget* f = QApplication::focusWidget();
+        return f ? QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(f->metaObject()->className()), shownText(f)) : QString();
+    });
+    if (!focused.isEmpty()) account += QStringLiteral("\n  focus: ") + focused;
     if (!m_steps.isEmpty()) account += QStringLiteral("\n  steps before: ") + m_steps.join(QStringLiteral(" → "));
     throw StoryFailure(account.toStdString());
 }
@@ -309,12 +341,25 @@ void User::act(const QString& step, const std::function<void()>& f)
 {
     if (g_abort) fail(QStringLiteral("story timed out before: ") + step);
     note(step);
-    QMetaObject::invokeMethod(qApp, f, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp,
+        [f] {
+            // A person works in the window in front: offscreen, closing a dialog leaves its
+            // owner inactive (no focus, no cell editor gets keys) until it is activated.
+            if (QWidget* t = topWindow(); t && QApplication::activeWindow() != t->window()) {
+                t->window()->activateWindow();
+                QApplication::setActiveWindow(t->window());
+            }
+            f();
+        },
+        Qt::QueuedConnection);
     settle();
 }
 
 void User::type(const QString& text)
 {
+    // Each key goes where the focus is when it is pressed: the first key into a closed cell
+    // opens its editor, and the rest go into that editor.
     act(QStringLiteral("typed \"%1\"").arg(text), [text] {
         QWidget* w = QApplication::focusWidget();
         if (!w) w = topWindow();
@@ -352,8 +397,7 @@ void User::type(const QString& text)
 void User::key(Qt::Key k, Qt::KeyboardModifiers mods)
 {
     act(QStringLiteral("pressed %1").arg(QKeySequence(k | mods).toString()), [k, mods] {
-        QWidget* w = QApplication::focusWidget();
-        if (!w) w = topWindow();
+        QWidget* w = keyTarget();
         if (w) QTest::keyClick(w, k, mods);
     });
 }
@@ -481,6 +525,24 @@ void User::focus(const QString& label)
     });
 }
 
+void User::doubleClickBeside(const QString& label)
+{
+    QString problem;
+    gui([&] {
+        if (!besideLabel(topWindow(), label)) problem = QStringLiteral("no input beside \"%1\"").arg(label);
+    });
+    if (!problem.isEmpty()) fail(QStringLiteral("double-clicked %1: %2").arg(label, problem));
+    act(QStringLiteral("double-clicked %1").arg(label), [label] {
+        QWidget* w = besideLabel(topWindow(), label);
+        if (!w) return;
+        // Into the box's own line edit where it has one (a drop-down that takes typing).
+        if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) w = c->lineEdit();
+        const QPoint p = w->rect().center();
+        clickAt(w, p);
+        clickAt(w, p, true);
+    });
+}
+
 void User::fill(const QString& label, const QString& text)
 {
     focus(label);
@@ -490,6 +552,15 @@ void User::fill(const QString& label, const QString& text)
 }
 
 namespace {
+// The model column a drop-down's list shows.
+int shownColumn(QAbstractItemView* view)
+{
+    for (QObject* p = view; p; p = p->parent())
+        if (auto* combo = qobject_cast<QComboBox*>(p)) return combo->modelColumn();
+    auto* list = qobject_cast<QListView*>(view);
+    return list ? list->modelColumn() : 0;
+}
+
 // Clicks `item` in the open list of a combo box (opened by a click on its arrow).
 QString pickFromCombo(QComboBox* c, const QString& item)
 {
@@ -500,6 +571,21 @@ QString pickFromCombo(QComboBox* c, const QString& item)
         return QStringLiteral("its list has no \"%1\" (it has %2)").arg(item, have.join(QStringLiteral(", ")));
     }
     return {};
+}
+// Clicks `item` in the list of the open drop-down.
+void clickPopupItem(const QString& item)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    auto* view = popup ? popup->findChild<QListView*>() : nullptr;
+    if (!view) return;
+    for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+        const QModelIndex i = view->model()->index(r, view->modelColumn(), view->rootIndex());
+        if (i.data().toString() == item) {
+            view->scrollTo(i);
+            clickAt(view->viewport(), view->visualRect(i).center());
+            return;
+        }
+    }
 }
 } // namespace
 
@@ -521,17 +607,7 @@ void User::choose(const QString& label, const QString& item)
     // A drop-down ignores a release that follows its opening within a double-click interval.
     QThread::msleep(QApplication::doubleClickInterval() + 60);
     act(QStringLiteral("chose %1").arg(item), [item] {
-        QWidget* popup = QApplication::activePopupWidget();
-        auto* view = popup ? popup->findChild<QListView*>() : nullptr;
-        if (!view) return;
-        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
-            const QModelIndex i = view->model()->index(r, view->modelColumn(), view->rootIndex());
-            if (i.data().toString() == item) {
-                view->scrollTo(i);
-                clickAt(view->viewport(), view->visualRect(i).center());
-                return;
-            }
-        }
+        clickPopupItem(item);
     });
 }
 
@@ -579,7 +655,7 @@ struct CellSpot {
 };
 
 // Scrolls the cell into view as a person would and finds where a click on it lands.
-CellSpot spotCell(const QString& column, int line, const QString& grid)
+CellSpot spotCell(const QString& column, int line, const QString& grid, bool rightEdge = false)
 {
     CellSpot s;
     QTableView* v = gridWith(column, grid);
@@ -600,11 +676,23 @@ CellSpot spotCell(const QString& column, int line, const QString& grid)
         return s;
     }
     QWidget* window = v->window();
-    const QPoint inWin = v->viewport()->mapTo(window, r.center());
+    // The button some cells carry sits at their right edge.
+    const QPoint at = rightEdge ? QPoint(r.right() - 6, r.center().y()) : r.center();
+    const QPoint inWin = v->viewport()->mapTo(window, at);
     s.target = widgetAt(window, inWin, &s.local);
     return s;
 }
 } // namespace
+
+void User::clickCellButton(const QString& column, int line, const QString& grid)
+{
+    const QString what = describeCell(column, line, grid);
+    clickCell(column, line, grid); // the button shows on the current line
+    act(QStringLiteral("clicked the button of %1").arg(what), [=] {
+        const CellSpot s = spotCell(column, line, grid, true);
+        if (s.target) clickAt(s.target, s.local);
+    });
+}
 
 void User::clickCell(const QString& column, int line, const QString& grid)
 {
@@ -690,17 +778,7 @@ void User::chooseInCell(const QString& column, int line, const QString& item, co
     // A drop-down ignores a release that follows its opening within a double-click interval.
     QThread::msleep(QApplication::doubleClickInterval() + 60);
     act(QStringLiteral("chose %1").arg(item), [item] {
-        QWidget* popup = QApplication::activePopupWidget();
-        auto* view = popup ? popup->findChild<QListView*>() : nullptr;
-        if (!view) return;
-        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
-            const QModelIndex i = view->model()->index(r, view->modelColumn(), view->rootIndex());
-            if (i.data().toString() == item) {
-                view->scrollTo(i);
-                clickAt(view->viewport(), view->visualRect(i).center());
-                return;
-            }
-        }
+        clickPopupItem(item);
     });
     enter();
 }
@@ -744,6 +822,83 @@ int User::findLine(const QString& column, const QString& text, const QString& gr
             if (t->model()->index(r, c).data().toString() == text) return r + 1;
         return 0;
     });
+}
+
+QList<DrawnBar> barsDrawnIn(QWidget* chartView, Qt::Orientation orientation)
+{
+    auto* view = qobject_cast<QChartView*>(chartView);
+    QList<DrawnBar> out;
+    if (!view || !view->chart() || !view->scene()) return out;
+    const bool lying = orientation == Qt::Horizontal;
+    const QRectF plot = view->chart()->mapRectToScene(view->chart()->plotArea());
+    auto along = [lying](const QRectF& r) { return lying ? r.center().y() : r.center().x(); };
+    // Bars are the chart's rectangle items that are objects of their own; the parts of a
+    // stacked bar share their place along the category axis.
+    QList<QRectF> bars;
+    struct Label {
+        QString text;
+        QRectF rect;
+        bool visible;
+    };
+    QList<Label> labels;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        if (auto* r = dynamic_cast<QGraphicsRectItem*>(item)) {
+            auto* o = dynamic_cast<QObject*>(item);
+            if (!o || QByteArray(o->metaObject()->className()) != "Bar" || !r->isVisible()) continue;
+            const QRectF rect = r->sceneBoundingRect();
+            bool merged = false;
+            for (QRectF& b : bars)
+                if (qAbs(along(b) - along(rect)) < 0.5) {
+                    b = b.united(rect);
+                    merged = true;
+                }
+            if (!merged) bars << rect;
+        } else if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) {
+            bool legend = false;
+            for (QGraphicsItem* p = item->parentItem(); p && !legend; p = p->parentItem())
+                legend = qobject_cast<QLegend*>(p->toGraphicsObject()) != nullptr;
+            const QRectF rect = t->sceneBoundingRect();
+            // Category labels: left of the plot at a bar's height, or under it at a bar's place.
+            const bool axis = lying ? rect.right() <= plot.left() + 2 && along(rect) >= plot.top() && along(rect) <= plot.bottom()
+                                    : rect.top() >= plot.bottom() - 2 && along(rect) >= plot.left() && along(rect) <= plot.right();
+            if (!legend && axis && !t->toPlainText().isEmpty()) labels << Label{t->toPlainText(), rect, t->isVisible()};
+        }
+    }
+    std::sort(labels.begin(), labels.end(), [&](const Label& a, const Label& b) { return along(a.rect) < along(b.rect); });
+    for (int i = 0; i < labels.size(); ++i) {
+        DrawnBar d;
+        d.label = labels.at(i).text;
+        for (const QRectF& b : bars) {
+            const double at = along(labels.at(i).rect);
+            if (lying ? at >= b.top() && at <= b.bottom() : at >= b.left() && at <= b.right()) d.length = lying ? b.width() : b.height();
+        }
+        // A hidden label, or one running into its neighbour, is not read.
+        d.shown = labels.at(i).visible;
+        for (int j : {i - 1, i + 1})
+            if (j >= 0 && j < labels.size() && labels.at(j).visible
+                && labels.at(i).rect.adjusted(1, 1, -1, -1).intersects(labels.at(j).rect.adjusted(1, 1, -1, -1)))
+                d.shown = false;
+        out << d;
+    }
+    return out;
+}
+
+QList<DrawnBar> User::chartBars(Qt::Orientation bars)
+{
+    QList<DrawnBar> out;
+    bool found = false;
+    gui([&] {
+        QWidget* w = topWindow();
+        if (!w) return;
+        for (QChartView* v : w->findChildren<QChartView*>())
+            if (v->isVisible() && v->scene()) {
+                found = true;
+                out = barsDrawnIn(v, bars);
+                return;
+            }
+    });
+    if (!found) fail(QStringLiteral("read the chart: no chart is shown"));
+    return out;
 }
 
 QString User::footer(const QString& column, const QString& grid)
@@ -813,6 +968,12 @@ QString User::messageText(int timeoutMs)
     return read<QString>([] { return messageBoxText(openMessageBox()); });
 }
 
+QString User::messageCaption(int timeoutMs)
+{
+    waitUntil(QStringLiteral("a message box"), [] { return openMessageBox() != nullptr; }, timeoutMs);
+    return read<QString>([] { return openMessageBox()->windowTitle(); });
+}
+
 void User::answer(const QString& button)
 {
     QString problem;
@@ -861,6 +1022,7 @@ QString runStory(const std::function<void(User&)>& story, int timeoutMs)
         } catch (const std::exception& e) {
             failure = QStringLiteral("story stopped: %1").arg(QString::fromUtf8(e.what()));
         }
+        if (!failure.isEmpty()) qWarning("%s", qPrintable(failure));
         closeEverything();
     });
     QEventLoop loop;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,6 +21,18 @@ class QWidget;
 // Message boxes are the production ones (`MessageBoxPrompt`): a story reads and answers them
 // (`expectMessage`). A step that cannot be done throws `StoryFailure` with an account of the
 // step ("double-clicked 数量 of line 1: no editor opened") and the steps before it.
+// A category of a bar chart as drawn: its label on the category axis, the length in pixels of
+// the bar beside it (the parts of a stacked bar together; 0 when no bar is drawn there), and
+// whether the label can be read (not hidden, not running into a neighbour's).
+struct DrawnBar {
+    QString label;
+    double length = 0;
+    bool shown = true;
+};
+// The categories of the chart view `chartView` (a QChartView), lying bars top to bottom or
+// standing bars left to right. Call on the window thread.
+QList<DrawnBar> barsDrawnIn(QWidget* chartView, Qt::Orientation bars);
+
 class StoryFailure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -52,6 +65,7 @@ public:
     void fill(const QString& label, const QString& text);
     // Clicks into the input beside `label` without typing.
     void focus(const QString& label);
+    void doubleClickBeside(const QString& label);
     // The drop-down beside `label`: opened by a click, `item` clicked in its list.
     void choose(const QString& label, const QString& item);
     // What the input or value label beside `label` shows.
@@ -64,6 +78,8 @@ public:
     //     one inside the group box titled `grid`). Lines count from 1. ---
     void clickCell(const QString& column, int line, const QString& grid = {});
     void doubleClickCell(const QString& column, int line, const QString& grid = {});
+    // The "…" button at the right edge of a cell (on the current line, so the cell is clicked first).
+    void clickCellButton(const QString& column, int line, const QString& grid = {});
     // Double-clicks the cell, checks that an editor opened, selects its text and types `text`,
     // then Enter.
     void editCell(const QString& column, int line, const QString& text, const QString& grid = {});
@@ -79,6 +95,9 @@ public:
     QStringList columnTitles(const QString& anyColumn, const QString& grid = {});
     bool cellHasEditor();                                       // an editor is open in a grid
 
+    // The bars of the chart shown in the active window (see DrawnBar); fails when none is.
+    QList<DrawnBar> chartBars(Qt::Orientation bars = Qt::Horizontal);
+
     // --- Windows and messages ---
     QString activeWindow();                                     // its title
     void waitForWindow(const QString& title, int timeoutMs = 10000);
@@ -86,6 +105,7 @@ public:
     void expectMessage(const QString& text, const QString& button = QStringLiteral("确定"));
     void expectMessageStarting(const QString& start, const QString& button = QStringLiteral("确定"));
     QString messageText(int timeoutMs = 10000);                 // the open message box's text
+    QString messageCaption(int timeoutMs = 10000);              // its title ("系统信息")
     void answer(const QString& button);                         // a button of the open message box
     bool messageOpen();
     void closeWindow();                                         // Esc, as a person leaves a dialog

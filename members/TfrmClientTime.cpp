@@ -39,6 +39,7 @@ TfrmClientTime::TfrmClientTime(QWidget* owner) : QDialog(owner)
                    GridColumn("FAmount", "使用次数", 70).right().fmt(fmt::quantity).sumFooter().editable(),
                    GridColumn("FAllMoney", "金额", 90).right().fmt(fmt::money).sumFooter().editable(),
                    GridColumn("FRemark", "备注", 140).editable()};
+    def.frozenColumns = 0; // the cursor starts in the code column
     DBGridEh1 = new LineGrid(*m_bill, 0, def, add);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     RzButton1 = new QPushButton(QStringLiteral("删除"), add);
@@ -130,6 +131,13 @@ void TfrmClientTime::save()
     const QString id = m_bill->billID();
     accept();
     CounterReceipt::afterSave(objectName(), CounterTemplates::kCountCardReceipt, CounterTemplates::countCardSale(id), parentWidget());
+}
+
+// The cashier types into the lines as soon as the window is up.
+void TfrmClientTime::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    DBGridEh1->setFocus();
 }
 
 void TfrmClientTime::reject()

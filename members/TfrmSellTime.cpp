@@ -103,6 +103,13 @@ void TfrmSellTime::save()
     if (CountCardKinds::saveUse(*m_bill)) accept();
 }
 
+// The cashier types into the lines as soon as the window is up.
+void TfrmSellTime::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    DBGridEh1->setFocus();
+}
+
 void TfrmSellTime::reject()
 {
     if (m_bill->isEditing()) m_bill->cancel();

@@ -44,6 +44,8 @@ LineGrid::LineGrid(BillSession& session, int set, const LineGridDef& def, QWidge
     m_delegate = new BillCellDelegate(this, view()->itemDelegate());
     view()->setItemDelegate(m_delegate);
     view()->installEventFilter(new GridEnterFilter(view(), [this] { ActionGuard::run([this] { enterPressed(); }); }));
+    // Focus given to the grid goes to its cells: the cashier types a code at once.
+    setFocusProxy(view());
     // Cells open editors while the bill is being entered, in a bill window or outside one.
     setEditable(session.isEditing());
     connect(&session, &BillSession::stateChanged, this, [this](bool editing) { setEditable(editing); });

@@ -31,6 +31,7 @@ class TestCounterStories : public QObject {
 
     std::unique_ptr<DemoShop> shop;
     std::unique_ptr<TfrmPosMain> desk;
+    CounterReceipt::Mode modeBefore = CounterReceipt::Mode::Print;
 
     struct Member {
         QString id, code, name, plate;
@@ -82,7 +83,7 @@ class TestCounterStories : public QObject {
 
     // Stock goods with at least `amount` in the warehouse, a sale price and a bar code no other
     // goods share, skipping those in `not`.
-    static Goods goods(const QString& storeID, double amount, const QStringList& notThese = {})
+    static Goods goods(const QString& storeID, double amount, const QStringList& notThese = {}, bool keptElsewhereToo = false)
     {
         const QList<QSqlRecord> rows = DM->OpenSQL(
             QStringLiteral("select G.FGoodsID,G.FGoodsCode,G.FBarCode,G.FGoodsName,G.FSalePrice from Bs_GoodsInfo G"
@@ -92,6 +93,10 @@ class TestCounterStories : public QObject {
             {storeID, amount});
         for (const QSqlRecord& r : rows) {
             if (notThese.contains(r.value(0).toString())) continue;
+            if (keptElsewhereToo
+                && DM->QueryValue("select count(*) from C_StockMain where FGoodsID=? and FStockID<>? and FAmount>0", {r.value(0), storeID})
+                       == QLatin1String("0"))
+                continue;
             if (DM->QueryValue("select count(*) from Bs_GoodsInfo where FBarCode=? or FGoodsCode=?", {r.value(2), r.value(2)})
                 != QLatin1String("1"))
                 continue;
@@ -156,6 +161,7 @@ private slots:
         shop = std::make_unique<DemoShop>();
         DemoShop::loginAs(QStringLiteral("收银员"));
         UnStockDetail::install();
+        modeBefore = CounterReceipt::mode(); // this workstation's setting, given back at the end
         CounterReceipt::setMode(CounterReceipt::Mode::Off);
         desk = std::make_unique<TfrmPosMain>();
         desk->show();
@@ -163,7 +169,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(desk.get()));
     }
 
-    void cleanupTestCase() { desk.reset(); }
+    void cleanupTestCase()
+    {
+        desk.reset();
+        CounterReceipt::setMode(modeBefore);
+    }
 
     void memberFoundByCardPlateAndName()
     {
@@ -296,7 +306,8 @@ private slots:
     {
         const Store main = store(true);
         const Goods a = goods(main.id, 3);
-        const Goods b = goods(main.id, 3, {a.id});
+        // Kept in another warehouse as well: the picker shows the sale warehouse's stock alone.
+        const Goods b = goods(main.id, 3, {a.id}, true);
         QVERIFY(!a.id.isEmpty() && !b.id.isEmpty());
         const QString before = lastSale("0");
         QString pickerStock;

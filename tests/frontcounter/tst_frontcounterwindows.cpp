@@ -206,6 +206,44 @@ private slots:
         QVERIFY(Effects::differences(DM->AdoConn()).isEmpty());
     }
 
+    void receiptWrapsLongNamesAtWholeCharacters()
+    {
+        TestAccountSet set;
+        DefaultTemplates::installAll(DM->AdoConn(), {ReceiptSettings::kSaleWindow});
+        const QString name = QStringLiteral("嘉力全合成机油SP5W-30四升装（含机滤及工时）特惠套餐长名称测试用");
+        ReportDataset lines;
+        lines.name = "qryList";
+        lines.fields = {ReportField{"FGoodsName"}, ReportField{"FAmount"}, ReportField{"FPrice"}, ReportField{"FAllMoney"}};
+        lines.rows = {{name, 1.0, 100.0, 100.0}, {QStringLiteral("玻璃水"), 2.0, 15.0, 30.0}};
+        ReportData data(lines, QStringLiteral("前台销售"));
+        data.setTitleValue(QStringLiteral("单号"), QStringLiteral("XS202601010001"));
+        data.setTitleValue(QStringLiteral("会员卡号"), QStringLiteral("88001234"));
+        data.addDataset(CounterReceipt::payLines({{QStringLiteral("现金实收"), 200.0}, {QStringLiteral("找零"), 70.0}}));
+        int id = 0;
+        for (const ReportStore::Entry& e : ReportStore::list(ReceiptSettings::kSaleWindow))
+            if (e.name == DefaultTemplates::kReceiptName) id = e.id;
+        const auto tpl = CounterReceipt::sizedTemplate(id, ReceiptSettings::kSaleWindow, DefaultTemplates::kReceiptName, data);
+        QVERIFY(tpl);
+        const auto report = ReportEngine::prepare(*tpl, data);
+        QVERIFY(report);
+        // One roll: longer than two lines' receipt, everything on its one page.
+        QCOMPARE(report->pages.size(), 1);
+        QVERIFY(tpl->page.paperHeight > ReceiptSettings::pageHeight(*ReceiptSettings::load(ReceiptSettings::kSaleWindow), 2 + 2));
+        bool found = false;
+        for (const PreparedItem& it : report->pages.first().items) {
+            if (it.text == name) {
+                found = true;
+                QVERIFY(it.wordWrap);
+                QVERIFY2(it.rect.height() > 3 * 4.42, qPrintable(QString::number(it.rect.height())));
+            }
+            // Each header value on its own line.
+            if (it.text.contains(QStringLiteral("会员卡号")))
+                QVERIFY(it.text.split('\n').contains(QStringLiteral("会员卡号：88001234")));
+        }
+        QVERIFY(found);
+        QVERIFY(ReportPainter::renderPage(*report, 0, 150).save(out.filePath("receipt-long-name.png")));
+    }
+
     void topUpAndCountCardWindows()
     {
         TestAccountSet set;
@@ -282,8 +320,10 @@ private slots:
         QCOMPARE(DM->QueryValue("select FUseAmount from S_TimeList").toDouble(), 2.0);
         PrintHooks::restoreDefaults();
         CounterReceipt::setMode(CounterReceipt::Mode::Print);
-        const int oneLine = ReceiptSettings::pageHeight(*sizes, 1);
-        QCOMPARE(shown, (QList<QPair<QString, int>>{{"充值小票", oneLine}, {"计次收费小票", oneLine}}));
+        // One line each, and the payment: received, change and the new balance of the top-up;
+        // received and change of the count card.
+        QCOMPARE(shown, (QList<QPair<QString, int>>{{"充值小票", ReceiptSettings::pageHeight(*sizes, 1 + 3)},
+                                                    {"计次收费小票", ReceiptSettings::pageHeight(*sizes, 1 + 2)}}));
         QVERIFY(prompt.allAnswered());
         QVERIFY(Effects::differences(DM->AdoConn()).isEmpty());
     }

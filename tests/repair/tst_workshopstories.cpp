@@ -8,6 +8,7 @@
 
 #include <QSqlRecord>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 // The workshop as its people work it on the demo shop, through the main window: the
@@ -36,6 +37,18 @@ class TestWorkshopStories : public QObject {
     {
         return DM->QueryValue("SELECT coalesce(sum(FAmount),0) FROM C_StockMain WHERE FGoodsID=? AND FStockID=?", {goods, warehouse})
             .toDouble();
+    }
+
+    // A second after the main window opens the day's reminders come up for the shop manager.
+    static void closeReminders(User& u)
+    {
+        for (int i = 0; i < 40; ++i) {
+            if (u.activeWindow() == "事件提醒") {
+                u.closeWindow();
+                return;
+            }
+            QThread::msleep(50);
+        }
     }
 
     static double number(const QString& shown) { return QString(shown).remove(',').toDouble(); }
@@ -136,7 +149,6 @@ private slots:
             u.check(u.cell("状态", line) == "未派工", "状态 shows " + u.cell("状态", line));
             u.clickCell("单号", line);
             u.click("派工");
-            u.waitUntil("the dispatch editor", [] { return true; });
             u.clickCellButton("员工", 1);
             u.waitForWindow("选择员工");
             u.doubleClickCell("员工姓名", u.findLine("员工姓名", r.worker1));
@@ -187,17 +199,18 @@ private slots:
 
         showMainAs("店长");
         QARVO_STORY([&](User& u) {
+            closeReminders(u);
             u.menu({"销售管理", "收款单"});
             u.waitForWindow("收款单");
             u.click("增加");
             u.fill("会员卡号", r.card);
             u.enter();
-            u.choose("收款类型", "应收款");
+            u.choose("结算帐户", "建设银行");
             u.click("引单");
             u.waitForWindow("选择收款单据");
             const int line = u.findLine("单据编号", footCode);
             u.check(line > 0, "选择收款单据 does not offer " + footCode);
-            u.clickCell("选择", line);
+            u.doubleClickCell("单据编号", line);
             u.click("确定");
             u.waitForWindow("收款单");
             u.click("计算");
@@ -305,7 +318,6 @@ private slots:
     void dispatchEditorAndReturnCall()
     {
         const Road& r = m_road;
-        QVERIFY(!m_orderCode.isEmpty() || true);
         showMainAs("维修主管");
         QARVO_STORY([&](User& u) {
             u.menu({"维修管理", "维修单"});

@@ -6,6 +6,7 @@
 
 #include <QSqlRecord>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 // The stock bills as the shop manager works them on the demo shop, through the main
@@ -58,6 +59,18 @@ class TestStockStories : public QObject {
         QVERIFY2(diff.isEmpty(), qPrintable(diff.join('\n')));
     }
 
+    // A second after the main window opens the day's reminders come up for the shop manager.
+    static void closeReminders(User& u)
+    {
+        for (int i = 0; i < 40; ++i) {
+            if (u.activeWindow() == "事件提醒") {
+                u.closeWindow();
+                return;
+            }
+            QThread::msleep(50);
+        }
+    }
+
     static double number(const QString& shown) { return QString(shown).remove(',').toDouble(); }
 
     void showMain()
@@ -81,6 +94,7 @@ private slots:
         QVERIFY(!h.goods.isEmpty());
         const double other = stock(h.goods, h.otherStock);
         QARVO_STORY([&](User& u) {
+            closeReminders(u);
             u.menu({"仓库管理", "仓库调拨"});
             u.waitForWindow("仓库调拨");
             u.click("增加");
@@ -123,6 +137,7 @@ private slots:
         const QString homeName = DM->QueryValue("SELECT FStockName FROM Bs_StockInfo WHERE FStockID=?", {home});
         const double before = stock(h.goods, home);
         QARVO_STORY([&](User& u) {
+            closeReminders(u);
             u.menu({"仓库管理", "报损报溢"});
             u.waitForWindow("报损报溢");
             u.click("增加");
@@ -146,6 +161,7 @@ private slots:
         const Held h = held(4);
         QVERIFY(!h.goods.isEmpty());
         QARVO_STORY([&](User& u) {
+            closeReminders(u);
             u.menu({"仓库管理", "库存盘点"});
             u.waitForWindow("仓库盘点");
             u.click("增加");
@@ -195,6 +211,7 @@ private slots:
         const Held h = held(1);
         QVERIFY(!h.goods.isEmpty());
         QARVO_STORY([&](User& u) {
+            closeReminders(u);
             u.menu({"仓库管理", "初始化库存"});
             u.waitForWindow("初始化库存");
             u.click("增加");
@@ -206,6 +223,7 @@ private slots:
         DM->ExecSQL("UPDATE C_StockInitMain SET FAuditing=0");
         const double before = stock(h.goods, h.otherStock);
         QARVO_STORY([&](User& u) {
+            closeReminders(u);
             u.menu({"仓库管理", "初始化库存"});
             u.waitForWindow("初始化库存");
             u.click("增加");

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QLayout>
 #include <QPainter>
@@ -264,6 +265,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(thi
         if (!m_windowKey.isEmpty() && DM) m_pmColumn->popup(m_view->viewport()->mapToGlobal(pos));
     });
     m_view->viewport()->installEventFilter(this);
+    m_view->installEventFilter(this);
 }
 
 void DataGrid::setColumns(const QList<GridColumn>& columns)
@@ -495,6 +497,21 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
         setProperty("windowFitted", true);
         fitColumns(this);
         QTimer::singleShot(0, this, [this] { fitWindow(this); });
+    }
+    // Chinese typed into a closed cell: the input method's text opens the cell's editor and goes
+    // into it, as a typed key does (the view alone would drop it).
+    if (watched == m_view && event->type() == QEvent::InputMethod) {
+        auto* im = static_cast<QInputMethodEvent*>(event);
+        const QModelIndex cur = m_view->currentIndex();
+        if ((!im->commitString().isEmpty() || !im->preeditString().isEmpty()) && cur.isValid() && !m_view->indexWidget(cur)
+            && (m_view->editTriggers() & QAbstractItemView::AnyKeyPressed)) {
+            m_view->edit(cur);
+            if (QWidget* editor = m_view->indexWidget(cur)) {
+                QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
+                QApplication::sendEvent(target, event);
+                return true;
+            }
+        }
     }
     if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) layoutFrozen();
     if (event->type() == QEvent::Resize && watched == m_view->viewport()) layoutFrozen();

@@ -172,6 +172,7 @@ private slots:
             if (u.messageOpen()) u.expectMessage("该仓库找不到相应的商品！"); // not held there
             if (!u.cell("商品名称", 1).isEmpty()) {
                 u.check(!u.isEnabledBeside("盘点仓库"), "盘点仓库 stays open with a line counted");
+                u.clickCell("商品名称", 1);
                 u.click("删明细");
                 u.expectMessage("是否删除明细记录?", "是");
             }

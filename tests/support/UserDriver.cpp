@@ -576,10 +576,12 @@ QString pickFromCombo(QComboBox* c, const QString& item)
 void clickPopupItem(const QString& item)
 {
     QWidget* popup = QApplication::activePopupWidget();
-    auto* view = popup ? popup->findChild<QListView*>() : nullptr;
+    auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
     if (!view) return;
+    auto* combo = qobject_cast<QComboBox*>(popup->parentWidget());
+    const int column = combo ? combo->modelColumn() : 0;
     for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
-        const QModelIndex i = view->model()->index(r, view->modelColumn(), view->rootIndex());
+        const QModelIndex i = view->model()->index(r, column, view->rootIndex());
         if (i.data().toString() == item) {
             view->scrollTo(i);
             clickAt(view->viewport(), view->visualRect(i).center());

@@ -144,7 +144,15 @@ public:
     {
         const int x = horizontalScrollBar()->value();
         QTableView::scrollTo(index, hint);
-        if (index.column() < frozen) horizontalScrollBar()->setValue(x);
+        if (index.column() < frozen) {
+            horizontalScrollBar()->setValue(x);
+            return;
+        }
+        // A scrolling column is brought out from under the held ones, not just into the view.
+        if (overlay && overlay->isVisible() && index.isValid()) {
+            const int hidden = overlay->width() - columnViewportPosition(index.column());
+            if (hidden > 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
+        }
     }
 
 protected:

@@ -187,6 +187,16 @@ private slots:
         QVERIFY(frozen && frozen->isVisible());
         QCOMPARE(frozen->width(), 200);
         QVERIFY(!frozen->isColumnHidden(1) && frozen->isColumnHidden(2));
+        // Walking the cursor back from the last column with the arrow keys: each cell it
+        // reaches lies right of the held columns, none under them.
+        g.view()->setFocus();
+        g.view()->setCurrentIndex(g.view()->model()->index(3, 3));
+        for (int col = 3; col >= 2; --col) {
+            QCOMPARE(g.view()->currentIndex().column(), col);
+            const QRect cell = g.view()->visualRect(g.view()->currentIndex());
+            QVERIFY2(cell.left() >= frozen->width(), qPrintable(QString("column %1 at %2").arg(col).arg(cell.left())));
+            QTest::keyClick(g.view(), Qt::Key_Left);
+        }
         g.setColumnVisible(0, false);
         QCOMPARE(frozen->width(), 120);
     }

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDir>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
@@ -327,6 +328,13 @@ void User::fail(const QString& what)
     });
     if (!focused.isEmpty()) account += QStringLiteral("\n  focus: ") + focused;
     if (!m_steps.isEmpty()) account += QStringLiteral("\n  steps before: ") + m_steps.join(QStringLiteral(" → "));
+    // What the screen showed, for whoever reads the failure.
+    const QString shot = QDir::temp().filePath(QStringLiteral("qarvo-story-%1.png").arg(QCoreApplication::applicationPid()));
+    if (read<bool>([&] {
+            QWidget* w = topWindow();
+            return w && w->grab().save(shot);
+        }))
+        account += QStringLiteral("\n  screen: ") + shot;
     throw StoryFailure(account.toStdString());
 }
 
@@ -672,7 +680,11 @@ CellSpot spotCell(const QString& column, int line, const QString& grid, bool rig
     }
     const QModelIndex i = v->model()->index(line - 1, c);
     v->scrollTo(i);
-    QRect r = v->visualRect(i).intersected(v->viewport()->rect());
+    // Columns held at the left are drawn by a view lying over the grid's left edge.
+    QTableView* shown = v;
+    for (QTableView* over : v->findChildren<QTableView*>(Qt::FindDirectChildrenOnly))
+        if (over->isVisible() && !over->isColumnHidden(c) && over->columnWidth(c) > 0) shown = over;
+    QRect r = shown->visualRect(i).intersected(shown->viewport()->rect());
     if (r.width() < 4 || r.height() < 4) {
         s.problem = QStringLiteral("the cell is not visible");
         return s;
@@ -680,7 +692,7 @@ CellSpot spotCell(const QString& column, int line, const QString& grid, bool rig
     QWidget* window = v->window();
     // The button some cells carry sits at their right edge.
     const QPoint at = rightEdge ? QPoint(r.right() - 6, r.center().y()) : r.center();
-    const QPoint inWin = v->viewport()->mapTo(window, at);
+    const QPoint inWin = shown->viewport()->mapTo(window, at);
     s.target = widgetAt(window, inWin, &s.local);
     return s;
 }

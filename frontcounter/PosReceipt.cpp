@@ -22,7 +22,7 @@ ReportData PosReceipt::data(const QString& billID)
                       {billID});
     // What was paid by card and in cash, the change, and what the card holds after the sale.
     const QList<QSqlRecord> paid = DM->OpenSQL(
-        QStringLiteral("select M.FCardMoney, M.FCashMoney, M.FZeroMoney, M.FClientID, C.FCardMoney FBalance from S_PosMain M"
+        QStringLiteral("select M.FCardMoney, M.FCashMoney, M.FZeroMoney, M.FClientID, C.FCardMoney AS FBalance from S_PosMain M"
                        " left join Bs_ClientInfo C on M.FClientID=C.FClientID where M.FBillID=?"),
         {billID});
     if (!paid.isEmpty()) {

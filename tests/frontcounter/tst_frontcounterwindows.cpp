@@ -228,7 +228,8 @@ private slots:
         QVERIFY(report);
         // One roll: longer than two lines' receipt, everything on its one page.
         QCOMPARE(report->pages.size(), 1);
-        QVERIFY(tpl->page.paperHeight > ReceiptSettings::pageHeight(*ReceiptSettings::load(ReceiptSettings::kSaleWindow), 2 + 2));
+        QVERIFY(qRound(report->pageSizeMM().height() * 10)
+                > ReceiptSettings::pageHeight(*ReceiptSettings::load(ReceiptSettings::kSaleWindow), 2 + 2));
         bool found = false;
         for (const PreparedItem& it : report->pages.first().items) {
             if (it.text == name) {

@@ -96,17 +96,24 @@ private slots:
             u.closeWindow();
         });
         // The detail's lines are the sale lines of that goods in the period, counter and desk.
-        const QString goods = names.first();
-        const Params p = {goods, quarterStart(), tomorrow()};
-        int lines = 0;
-        for (const auto& [main, list] : {std::pair{"S_PosMain", "S_PosList"}, std::pair{"S_SellMain", "S_SellList"},
-                                         std::pair{"S_ReturnMain", "S_ReturnList"}})
-            lines += db().scalar(QStringLiteral("SELECT COUNT(*) FROM %2 L JOIN %1 H ON H.FBillID=L.FBillID"
-                                                " JOIN Bs_GoodsInfo G ON G.FGoodsID=L.FGoodsID"
-                                                " WHERE G.FGoodsName=? AND H.FBillDate>=? AND H.FBillDate<?")
-                                     .arg(main, list),
-                                 p)
-                         .toInt();
+        // Goods may share a name (one oil in two sizes): the ranked row is the one whose lines
+        // add up to its money.
+        const Params p = {names.first(), quarterStart(), tomorrow()};
+        QHash<QString, int> linesOf;
+        QHash<QString, double> moneyOf;
+        for (const auto& [main, list, sign] : {std::tuple{"S_PosMain", "S_PosList", 1}, std::tuple{"S_SellMain", "S_SellList", 1},
+                                               std::tuple{"S_ReturnMain", "S_ReturnList", -1}})
+            for (const QSqlRecord& r : DM->OpenSQL(QStringLiteral("SELECT L.FGoodsID, COUNT(*), SUM(L.FAllMoney) FROM %2 L"
+                                                                  " JOIN %1 H ON H.FBillID=L.FBillID JOIN Bs_GoodsInfo G ON G.FGoodsID=L.FGoodsID"
+                                                                  " WHERE G.FGoodsName=? AND H.FBillDate>=? AND H.FBillDate<? GROUP BY L.FGoodsID")
+                                                       .arg(main, list),
+                                                   p)) {
+                linesOf[r.value(0).toString()] += r.value(1).toInt();
+                moneyOf[r.value(0).toString()] += sign * r.value(2).toDouble();
+            }
+        int lines = -1;
+        for (auto it = moneyOf.cbegin(); it != moneyOf.cend(); ++it)
+            if (qAbs(it.value() - money.first()) < 0.005) lines = linesOf.value(it.key());
         QCOMPARE(detailLines, lines);
     }
 

@@ -211,6 +211,7 @@ private slots:
         w->TxtStockName->setCurrentIndex(1);
         w->box("TxtGoodsName")->setText("机油");
         w->btnQueryClick();
+        w->longWork()->wait();
         QVERIFY(w->qryMain->rowCount() > 0);
         ReportData data(ReportDataset::fromView("qryMain", *w->DBGridEh1->view()), w->windowTitle());
         for (const auto& [name, value] : w->printTitle()) data.setTitleValue(name, value);

@@ -1,6 +1,7 @@
 #include "tests/support/UserDriver.h"
 
 #include "core/Prompt.h"
+#include "frameworks/LongWork.h"
 #include "frameworks/MessageBoxPrompt.h"
 #include "frameworks/grid/GridModel.h"
 
@@ -797,8 +798,21 @@ void User::chooseInCell(const QString& column, int line, const QString& item, co
     enter();
 }
 
+void User::waitForRows()
+{
+    // The window's rows are read as a person reads them: once its progress strip has gone.
+    waitUntil(QStringLiteral("the window's rows to arrive"), [] {
+        QWidget* w = topWindow();
+        if (!w) return true;
+        for (const LongWork* work : w->findChildren<LongWork*>())
+            if (work->isRunning()) return false;
+        return true;
+    }, 120000);
+}
+
 QString User::cell(const QString& column, int line, const QString& grid)
 {
+    waitForRows();
     QString problem;
     const QString v = read<QString>([&] {
         QTableView* t = gridWith(column, grid);
@@ -818,6 +832,7 @@ QString User::cell(const QString& column, int line, const QString& grid)
 
 int User::lineCount(const QString& column, const QString& grid)
 {
+    waitForRows();
     const int n = read<int>([&] {
         QTableView* t = gridWith(column, grid);
         return t ? t->model()->rowCount() : -1;
@@ -918,6 +933,7 @@ QList<DrawnBar> User::chartBars(Qt::Orientation bars)
 QString User::footer(const QString& column, const QString& grid)
 {
     // The footer row paints the model's footer text under its column.
+    waitForRows();
     bool found = false;
     const QString v = read<QString>([&] {
         QTableView* t = gridWith(column, grid);

@@ -123,6 +123,8 @@ public:
 
 private:
     void act(const QString& step, const std::function<void()>& f);
+    // Waits while the window in front is still reading its rows.
+    void waitForRows();
     QString m_who;
     QStringList m_steps;
 };

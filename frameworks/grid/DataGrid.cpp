@@ -253,6 +253,12 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(thi
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::onCurrentChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         fitColumns(this);
+        // Rows read after the window opened (long work) widen it once, as if they had been
+        // there at its opening; later queries leave the size the user has.
+        if (isVisible() && property("windowFitted").toBool() && !property("rowsFitted").toBool() && m_model->rowCount() > 0) {
+            setProperty("rowsFitted", true);
+            QTimer::singleShot(0, this, [this] { fitWindow(this); });
+        }
         if (m_model->rowCount() > 0 && !m_view->currentIndex().isValid()) setCurrentRow(0);
     });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
@@ -503,6 +509,7 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
     // After the window's own first show (its opening query) has run.
     if (watched == this && event->type() == QEvent::Show && !property("windowFitted").toBool()) {
         setProperty("windowFitted", true);
+        if (m_model->rowCount() > 0) setProperty("rowsFitted", true);
         fitColumns(this);
         QTimer::singleShot(0, this, [this] { fitWindow(this); });
     }

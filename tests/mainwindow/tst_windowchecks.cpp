@@ -2,6 +2,7 @@
 // columns wide enough for their titles and first values, nothing internal on screen, the
 // toolbar as a granted role sees it, kept columns never offered, a reversed period refused.
 #include "core/DataModule.h"
+#include "frameworks/LongWork.h"
 #include "core/Prompt.h"
 #include "database/Database.h"
 #include "database/ModuleCatalog.h"
@@ -120,6 +121,7 @@ class TestWindowChecks : public QObject {
         if (!w->isWindow()) w->setWindowFlag(Qt::Window, true);
         w->show();
         if (!QTest::qWaitForWindowExposed(w)) return {};
+        for (LongWork* work : w->findChildren<LongWork*>()) work->wait(60000);
         QTest::qWait(20);
         return w;
     }

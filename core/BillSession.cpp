@@ -88,6 +88,10 @@ BillSession::BillSession(const BillKind& kind, QObject* parent) : QObject(parent
             }
             if (k.moneyInputs.contains(field, Qt::CaseInsensitive)) calcLineMoney(i, row);
         });
+        connect(set.get(), &BillLineSet::lineTyped, this, [this, i](int row, const QString& field) {
+            const LineSetKind& k = m_kind.lineSets.at(i);
+            if (k.lineTyped && !m_calculating) k.lineTyped(*this, *m_sets.at(i), row, field);
+        });
         m_sets.push_back(std::move(set));
         m_targets.push_back(std::make_unique<SetTarget>(*this, i));
     }
@@ -209,7 +213,14 @@ void BillSession::setHeader(const QString& field, const QVariant& value)
 {
     if (!m_editing) return;
     const ColumnDef* c = Schema::instance().table(m_kind.headerTable)->column(field);
-    if (c) m_buffer.insert(c->name, value);
+    if (!c) return;
+    const bool changed = !m_buffer.contains(c->name) || m_buffer.value(c->name) != value;
+    m_buffer.insert(c->name, value);
+    if (changed && m_kind.headerChanged && !m_calculating) {
+        m_calculating = true;
+        m_kind.headerChanged(*this, c->name);
+        m_calculating = false;
+    }
 }
 
 bool BillSession::refuse(const QString& message, const QString& focus)
@@ -535,6 +546,12 @@ bool BillSession::deleteLine(int set, int row)
     if (!Prompt::ask(QStringLiteral("系统信息"), lineKind(set).deleteQuestion)) return false;
     lines.removeLine(row);
     if (lineKind(set).blankLine) lines.ensureBlankLine();
+    const LineSetKind& k = lineKind(set);
+    if (k.lineChanged && !m_calculating) {
+        m_calculating = true;
+        k.lineChanged(*this, lines, -1, QString());
+        m_calculating = false;
+    }
     return true;
 }
 

@@ -70,7 +70,7 @@ class Schema {
 public:
     // Raised whenever a table or column is added; an account set with a lower
     // version is upgraded by QarvoSetup.
-    static constexpr int kVersion = 18;
+    static constexpr int kVersion = 19;
 
     static const Schema& instance();
 

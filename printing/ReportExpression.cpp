@@ -218,6 +218,14 @@ QString titleValuesText(const ReportData* data)
     return parts.join(QStringLiteral("　　"));
 }
 
+QString footValuesText(const ReportData* data)
+{
+    QStringList parts;
+    if (data)
+        for (const auto& [name, value] : data->footValues) parts << name + QStringLiteral("：") + DisplayMask::plain(value);
+    return parts.join('\n');
+}
+
 QVariant resolveName(const QString& rawName, const EvalContext& ctx)
 {
     const QString name = rawName.trimmed();
@@ -248,6 +256,7 @@ QVariant resolveName(const QString& rawName, const EvalContext& ctx)
     if (upper == QLatin1String("LINE") || upper == QLatin1String("LINE#")) return ctx.line;
     if (upper == QLatin1String("TITLE")) return ctx.data ? ctx.data->caption : QString();
     if (upper == QLatin1String("TITLEVALUES")) return titleValuesText(ctx.data);
+    if (upper == QLatin1String("FOOTVALUES")) return footValuesText(ctx.data);
     throw ExprError{QStringLiteral("未知字段“%1”").arg(name)};
 }
 

@@ -20,6 +20,14 @@ const char* kBill = R"({
       {"type": "Text", "name": "备注", "x": 0, "y": 24, "width": %4, "height": 6, "text": "%5",
        "font": {"family": "Noto Sans CJK SC", "size": 9}, "align": "left", "valign": "middle"}
     ]},
+    {"type": "PageHeader", "name": "续页页眉", "height": 8, "onFirstPage": false, "objects": [
+      {"type": "Text", "name": "续页单号", "x": 0, "y": 1, "width": 70, "height": 6, "text": "单号：[qryMain.FBillCode]",
+       "font": {"family": "Noto Sans CJK SC", "size": 9}, "align": "left", "valign": "middle"},
+      {"type": "Text", "name": "续页日期", "x": 70, "y": 1, "width": 50, "height": 6, "text": "%3",
+       "font": {"family": "Noto Sans CJK SC", "size": 9}, "align": "left", "valign": "middle"},
+      {"type": "Text", "name": "续页%1", "x": 120, "y": 1, "width": 70, "height": 6, "text": "%2",
+       "font": {"family": "Noto Sans CJK SC", "size": 9}, "align": "right", "valign": "middle"}
+    ]},
     {"type": "ColumnHeader", "name": "列标题", "height": 7, "autoColumns": true, "objects": []},
     {"type": "MasterData", "name": "明细", "height": 6.5, "autoColumns": true, "objects": []},
     {"type": "MasterFooter", "name": "合计", "height": 7, "autoColumns": true, "objects": []},
@@ -37,7 +45,7 @@ const char* kBill = R"({
     {"type": "PageFooter", "name": "页脚", "height": 8, "objects": [
       {"type": "Text", "name": "打印日期", "x": 0, "y": 1, "width": 95, "height": 6, "text": "打印日期：[DATE]",
        "font": {"family": "Noto Sans CJK SC", "size": 9}, "align": "left", "valign": "middle"},
-      {"type": "Text", "name": "页码", "x": 95, "y": 1, "width": 95, "height": 6, "text": "第[PAGE]页 共[PAGES]页",
+      {"type": "Text", "name": "页码", "x": 95, "y": 1, "width": 95, "height": 6, "text": "第 [PAGE] 页 / 共 [PAGES] 页",
        "font": {"family": "Noto Sans CJK SC", "size": 9}, "align": "right", "valign": "middle"}
     ]}
   ]

@@ -3,7 +3,8 @@
 
 // The printed bill every bill window starts with: title, the partner line, number, date,
 // handler and remark above the lines, the lines with their totals, the total in capital
-// numerals and the signatures below.
+// numerals and the signatures below. From page 2 on a page header repeats the number, date and
+// partner; every page says "第 n 页 / 共 m 页".
 struct BillTemplateText {
     QString partnerName = QStringLiteral("供应商");           // object name of the partner line
     QString partner = QStringLiteral("供应商：[供应商]");      // the partner line

@@ -127,6 +127,34 @@ double textWidthMM(const QString& text, const ReportFont& font)
     return fm.horizontalAdvance(text) / (kMeasureDpi / 25.4);
 }
 
+// Whether `text` needs more room than its box has on one line.
+bool overflows(const ReportObject& o, const QString& text)
+{
+    const double inner = o.geometry.width() - 2 * ReportPainter::kTextPadding;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (textWidthMM(line, o.font) > inner + 0.05) return true;
+    return false;
+}
+
+// Amounts, quantities, dates and codes: they are sized to fit and never broken over lines.
+bool looksNumeric(const QString& text)
+{
+    bool digit = false;
+    for (QChar c : text) {
+        if (c.isDigit()) digit = true;
+        else if (!QStringLiteral(" ,.-+%:/¥￥").contains(c)) return false;
+    }
+    return digit;
+}
+
+// A text wider than its box wraps at whole characters onto more lines and its band grows,
+// so that nothing on paper is clipped; numbers keep their one line.
+bool wraps(const ReportObject& o, const QString& text)
+{
+    if (o.wordWrap) return true;
+    return !looksNumeric(text) && overflows(o, text);
+}
+
 // A band may overrun the printable area by this much (receipt heights are rounded to 0.1 mm).
 constexpr double kFitTolerance = 0.3;
 
@@ -221,10 +249,10 @@ private:
     double heightOf(const ReportBand& b, const EvalContext& ctx, double* growth)
     {
         *growth = 0;
-        if (!b.stretch) return b.height;
         for (const ReportObject& o : b.objects) {
-            if (o.type != ObjectType::Text || !o.wordWrap) continue;
+            if (o.type != ObjectType::Text) continue;
             const QString text = ReportExpression::expandText(o.text, ctx, o.format);
+            if (!wraps(o, text)) continue;
             *growth = std::max(*growth, textHeightMM(text, o.font, o.geometry.width()) - o.geometry.height());
         }
         return b.height + *growth;
@@ -258,7 +286,9 @@ private:
         for (const ReportObject& o : b.objects) {
             QRectF r = o.geometry.translated(m_left, top);
             const bool toBottom = std::abs(o.geometry.bottom() - b.height) < 0.5;
-            if (growth > 0 && (toBottom || (o.type == ObjectType::Text && o.wordWrap))) r.setHeight(r.height() + growth);
+            const QString text = o.type == ObjectType::Text ? ReportExpression::expandText(o.text, ctx, o.format) : QString();
+            const bool wrapped = o.type == ObjectType::Text && wraps(o, text);
+            if (growth > 0 && (toBottom || wrapped)) r.setHeight(r.height() + growth);
             PreparedItem it;
             it.rect = r;
             it.band = b.type;
@@ -269,10 +299,10 @@ private:
             case ObjectType::Text:
                 if (ReportExpression::usesPageCount(o.text)) m_usedPageCount = true;
                 it.kind = PreparedItem::Text;
-                it.text = ReportExpression::expandText(o.text, ctx, o.format);
+                it.text = text;
                 it.font = o.font;
                 it.align = o.align;
-                it.wordWrap = o.wordWrap;
+                it.wordWrap = wrapped;
                 it.frame = o.frame;
                 if (it.text.contains(ReportExpression::kErrorPrefix)) it.color = Qt::red;
                 break;

@@ -77,7 +77,7 @@ ReportTemplate table(const QString& title, const QString& header, const QList<Co
     total.objects << text(0, 1, width, 6, countText, 9, Qt::AlignLeft);
     ReportBand foot = band(BandType::PageFooter, QStringLiteral("页脚"), 8);
     foot.objects << text(0, 1, width / 2, 6, QStringLiteral("打印日期：[DATE]"), 9, Qt::AlignLeft)
-                 << text(width / 2, 1, width / 2, 6, QStringLiteral("第[PAGE]页 共[PAGES]页"), 9, Qt::AlignRight);
+                 << text(width / 2, 1, width / 2, 6, QStringLiteral("第 [PAGE] 页 / 共 [PAGES] 页"), 9, Qt::AlignRight);
     t.bands << total << foot;
     return t;
 }

@@ -98,6 +98,18 @@ ReportBand title(const QString& heading)
     return b;
 }
 
+// From page 2 on: which bill and whose car the page belongs to.
+ReportBand continuedHeader()
+{
+    ReportBand b = band(BandType::PageHeader, QStringLiteral("续页页眉"), 8);
+    b.onFirstPage = false;
+    b.objects << text(QStringLiteral("续页单号"), 0, 1, kWidth / 3, 6, QStringLiteral("单号：[qryMain.FBillCode]"))
+              << text(QStringLiteral("续页日期"), kWidth / 3, 1, kWidth / 3, 6, QStringLiteral("开单日期：[qryMain.FBillDate]"))
+              << text(QStringLiteral("续页车主"), 2 * kWidth / 3, 1, kWidth / 3, 6,
+                      QStringLiteral("车主：[qryMain.FClientName]  [qryMain.FCarNum]"), 9, Qt::AlignRight | Qt::AlignVCenter);
+    return b;
+}
+
 struct Column {
     QString caption, expr;
     double width;
@@ -190,14 +202,14 @@ ReportBand pageFooter()
 {
     ReportBand b = band(BandType::PageFooter, QStringLiteral("页脚"), 8);
     b.objects << text(QStringLiteral("打印日期"), 0, 1, 95, 6, QStringLiteral("打印日期：[DATE]"))
-              << text(QStringLiteral("页码"), 95, 1, 95, 6, QStringLiteral("第[PAGE]页 共[PAGES]页"), 9, Qt::AlignRight | Qt::AlignVCenter);
+              << text(QStringLiteral("页码"), 95, 1, 95, 6, QStringLiteral("第 [PAGE] 页 / 共 [PAGES] 页"), 9, Qt::AlignRight | Qt::AlignVCenter);
     return b;
 }
 
 ReportTemplate make(const QString& heading, const QList<ReportBand>& sets, const QString& total)
 {
     ReportTemplate t;
-    t.bands << title(heading) << sets << summary(total) << pageFooter();
+    t.bands << title(heading) << continuedHeader() << sets << summary(total) << pageFooter();
     return t;
 }
 } // namespace

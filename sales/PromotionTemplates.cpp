@@ -23,7 +23,7 @@ const char kBill[] = R"json({
     {"type": "PageFooter", "name": "页脚", "height": 8, "objects": [
       {"type": "Text", "name": "打印日期", "x": 0, "y": 1, "width": 95, "height": 6, "text": "打印日期：[DATE]",
        "font": {"family": "Noto Sans CJK SC", "size": 9}, "align": "left", "valign": "middle"},
-      {"type": "Text", "name": "页码", "x": 95, "y": 1, "width": 95, "height": 6, "text": "第[PAGE]页 共[PAGES]页",
+      {"type": "Text", "name": "页码", "x": 95, "y": 1, "width": 95, "height": 6, "text": "第 [PAGE] 页 / 共 [PAGES] 页",
        "font": {"family": "Noto Sans CJK SC", "size": 9}, "align": "right", "valign": "middle"}]}
   ]
 })json";

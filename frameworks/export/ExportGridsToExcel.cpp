@@ -41,6 +41,30 @@ QString sheetName(const DataGrid* grid, int n, QSet<QString>& used)
     return unique;
 }
 
+// A day or a moment as the grids show it ("2026-12-13", "2026-12-13 09:30:00", or a date
+// value), for writing as a spreadsheet date; invalid when the value is not one.
+QDateTime asMoment(const QVariant& v, bool* withTime)
+{
+    *withTime = false;
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QDateTime) {
+        *withTime = true;
+        return v.toDateTime();
+    }
+    if (v.typeId() != QMetaType::QString) return {};
+    const QString s = v.toString();
+    if (s.size() == 10 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-')) {
+        const QDate d = QDate::fromString(s, Qt::ISODate);
+        return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+    }
+    if ((s.size() == 19 || s.size() == 16) && s.at(4) == QLatin1Char('-') && s.at(10) == QLatin1Char(' ')) {
+        const QDateTime t = QDateTime::fromString(s, s.size() == 19 ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd HH:mm"));
+        *withTime = t.isValid();
+        return t;
+    }
+    return {};
+}
+
 } // namespace
 
 bool WriteGridsToXlsx(const QList<DataGrid*>& grids, const QString& path, QString* error)
@@ -55,6 +79,13 @@ bool WriteGridsToXlsx(const QList<DataGrid*>& grids, const QString& path, QStrin
     format_set_bold(title);
     format_set_align(title, LXW_ALIGN_CENTER);
     QHash<QString, lxw_format*> numberFormats;
+    // Days and moments are spreadsheet dates in the grids' own notation, so they filter and sort as dates.
+    lxw_format* dayFormat = workbook_add_format(wb);
+    format_set_num_format(dayFormat, "yyyy-mm-dd");
+    lxw_format* momentFormat = workbook_add_format(wb);
+    format_set_num_format(momentFormat, "yyyy-mm-dd hh:mm:ss");
+    lxw_format* shortMomentFormat = workbook_add_format(wb);
+    format_set_num_format(shortMomentFormat, "yyyy-mm-dd hh:mm");
     QSet<QString> used;
 
     int n = 0;
@@ -91,11 +122,18 @@ bool WriteGridsToXlsx(const QList<DataGrid*>& grids, const QString& path, QStrin
                 const QVariant v = model->value(r, c);
                 if (v.isNull() || !v.isValid()) continue;
                 const lxw_row_t row = lxw_row_t(r + 1);
-                if (col.checkBox)
+                bool withTime = false;
+                const QDateTime moment = col.checkBox || isNumber(v) ? QDateTime() : asMoment(v, &withTime);
+                if (col.checkBox) {
                     worksheet_write_string(ws, row, lxw_col_t(x), v.toInt() != 0 ? "是" : "否", nullptr);
-                else if (isNumber(v))
+                } else if (isNumber(v)) {
                     worksheet_write_number(ws, row, lxw_col_t(x), v.toDouble(), numberFormats.value(model->displayFormat(c)));
-                else
+                } else if (moment.isValid()) {
+                    lxw_datetime d{moment.date().year(), moment.date().month(), moment.date().day(), moment.time().hour(),
+                                   moment.time().minute(), double(moment.time().second())};
+                    lxw_format* f = !withTime ? dayFormat : v.toString().size() == 16 ? shortMomentFormat : momentFormat;
+                    worksheet_write_datetime(ws, row, lxw_col_t(x), &d, f);
+                } else
                     worksheet_write_string(ws, row, lxw_col_t(x), model->displayText(r, c).toUtf8().constData(), nullptr);
             }
         }

@@ -40,7 +40,7 @@ public:
         return out;
     }
 
-private:
+    // A part of the package as it is stored ("xl/styles.xml").
     QByteArray part(const QString& name) const
     {
         QProcess unzip;
@@ -48,6 +48,8 @@ private:
         unzip.waitForFinished();
         return unzip.readAllStandardOutput();
     }
+
+private:
     QString m_path;
     QStringList m_strings;
 };

@@ -52,6 +52,32 @@ private slots:
         QCOMPARE(x.cells(1), (QMap<QString, QString>{{"A1", "姓名"}, {"A2", "甲"}}));
     }
 
+    // Days and moments go out as spreadsheet dates in the grid's notation; text that only looks
+    // like a date, and codes, stay text.
+    void datesAreSpreadsheetDates()
+    {
+        TestAccountSet set;
+        RowSet rows;
+        rows.setRows({"FDate", "FTime", "FCode"}, {{"2026-12-13", "2026-12-13 09:30:15", "2026-13-45"}});
+        DataGrid grid;
+        grid.setObjectName("DBGridEh1");
+        grid.setColumns({GridColumn("FDate", "日期"), GridColumn("FTime", "时间"), GridColumn("FCode", "编号")});
+        grid.setSourceModel(&rows);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("dates.xlsx");
+        QString error;
+        QVERIFY2(WriteGridsToXlsx({&grid}, path, &error), qPrintable(error));
+        XlsxReader x(path);
+        const auto cells = x.cells(0);
+        // Serial days since 1899-12-30, the time as the day's fraction.
+        QCOMPARE(cells.value("A2"), QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 13))));
+        QVERIFY2(cells.value("B2").startsWith(QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 13))) + "."), qPrintable(cells.value("B2")));
+        QCOMPARE(cells.value("C2"), QString("2026-13-45"));
+        const QString styles = x.part("xl/styles.xml");
+        QVERIFY(styles.contains("formatCode=\"yyyy-mm-dd\""));
+        QVERIFY(styles.contains("formatCode=\"yyyy-mm-dd hh:mm:ss\""));
+    }
+
     // Where no program opens the workbook, the user may keep it.
     void unopenedWorkbookCanBeSaved()
     {

@@ -195,7 +195,7 @@ private slots:
         const QImage img = ReportPainter::renderPage(*report, 0, 150);
         QCOMPARE(img.height(), qRound(report->pageSizeMM().height() / 25.4 * 150));
         const QString texts = report->pages.first().texts().join(' ');
-        QVERIFY(texts.contains("雨刮片") && texts.contains("壹佰零零元零角"));
+        QVERIFY(texts.contains("雨刮片") && texts.contains("壹佰元整"));
         QVERIFY2(!texts.contains("错误"), qPrintable(texts));
         QVERIFY(img.save(out.filePath("receipt-frmPosSellMain.png")));
         QVERIFY(Effects::differences(DM->AdoConn()).isEmpty());

@@ -266,7 +266,7 @@ private slots:
         data.setTitleValue(QStringLiteral("开始日期"), QStringLiteral("2024-01-01"));
         QVERIFY(PrintReport(QStringLiteral("frmUnitInfo"), DefaultTemplates::kListName, 1, data));
         const QStringList texts = printer.jobs.last().report.pages[0].texts();
-        for (const QString& s : {"计量单位", "开始日期：2024-01-01", "FGoodsName", "机油", "100", "合计 3条", "150", "第1页 共1页"})
+        for (const QString& s : {"计量单位", "开始日期：2024-01-01", "FGoodsName", "机油", "100", "合计 3条", "150", "第 1 页 / 共 1 页"})
             QVERIFY2(texts.contains(s), qPrintable(texts.join('|')));
 
         // The receipt comes with fitting settings: its page is as long as its lines.

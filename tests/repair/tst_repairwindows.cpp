@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(printed[1].second, 3);
         const QString order = printed[0].first.join('|');
         for (const char* shown : {"车主姓名：王先生", "车牌号：粤A12345", "更换刹车片工时", "四轮定位", "刹车片",
-                                  "合计金额（大写）：叁佰零零元零角", "客户签字"})
+                                  "合计金额（大写）：叁佰元整", "客户签字"})
             QVERIFY2(order.contains(QString::fromUtf8(shown)), qPrintable(order));
         QVERIFY2(!order.contains("#错误"), qPrintable(order));
         QVERIFY(printed[1].first.join('|').contains("配件明细"));

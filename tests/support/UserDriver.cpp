@@ -80,7 +80,18 @@ QWidget* topWindow()
 {
     if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible()) return m;
     if (QWidget* a = QApplication::activeWindow(); a && a->isVisible()) return a;
-    return nullptr;
+    // Offscreen, closing a window activates none: the one window left on screen is the one a
+    // person sees (and would click into).
+    QWidget* only = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip
+            || w->windowType() == Qt::Desktop)
+            continue;
+        if (only) return nullptr;
+        only = w;
+    }
+    if (only) only->activateWindow();
+    return only;
 }
 
 QString titleOf(QWidget* w) { return w ? w->windowTitle() : QString(); }
@@ -238,21 +249,32 @@ QString messageBoxText(QMessageBox* box)
     return {};
 }
 
+// After a story: closes what it left open. Message boxes take their escape button; other
+// windows are hidden, which ends their modal loop without the questions closing would ask.
+// Posted, never waited for.
 void closeEverything()
 {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 200; ++i) {
         bool any = false;
         gui([&] {
-            if (QWidget* p = QApplication::activePopupWidget()) {
-                p->close();
-                any = true;
-            } else if (QWidget* m = QApplication::activeModalWidget()) {
-                m->close();
-                any = true;
-            }
+            QWidget* w = QApplication::activePopupWidget();
+            if (!w) w = QApplication::activeModalWidget();
+            if (!w) return;
+            any = true;
+            QMetaObject::invokeMethod(
+                w,
+                [w] {
+                    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                        if (QAbstractButton* esc = box->escapeButton()) esc->click();
+                        else box->reject();
+                    } else {
+                        w->hide();
+                    }
+                },
+                Qt::QueuedConnection);
         });
         if (!any) return;
-        QThread::msleep(10);
+        QThread::msleep(20);
     }
 }
 
@@ -271,11 +293,23 @@ void User::fail(const QString& what)
     QString account = QStringLiteral("%1: %2").arg(m_who, what);
     const QString window = read<QString>([] { return titleOf(topWindow()); });
     account += QStringLiteral("\n  active window: \"%1\"").arg(window);
+    if (window.isEmpty())
+        account += QStringLiteral("\n  windows on screen: ") + read<QString>([] {
+            QStringList shown;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible()) shown << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
+            return shown.join(QStringLiteral(", "));
+        });
     const QString msg = read<QString>([] {
         QMessageBox* b = openMessageBox();
         return b ? messageBoxText(b) : QString();
     });
     if (!msg.isEmpty()) account += QStringLiteral("\n  message box: \"%1\"").arg(msg);
+    const QString focused = read<QString>([] {
+        QWidget* f = QApplication::focusWidget();
+        return f ? QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(f->metaObject()->className()), shownText(f)) : QString();
+    });
+    if (!focused.isEmpty()) account += QStringLiteral("\n  focus: ") + focused;
     if (!m_steps.isEmpty()) account += QStringLiteral("\n  steps before: ") + m_steps.join(QStringLiteral(" → "));
     throw StoryFailure(account.toStdString());
 }
@@ -297,10 +331,15 @@ void User::act(const QString& step, const std::function<void()>& f)
 
 void User::type(const QString& text)
 {
+    // Each key goes where the focus is when it is pressed: the first key into a closed cell
+    // opens its editor, and the rest go into that editor.
     act(QStringLiteral("typed \"%1\"").arg(text), [text] {
-        QWidget* w = QApplication::focusWidget();
-        if (!w) w = topWindow();
-        if (w) QTest::keyClicks(w, text);
+        for (const QChar c : text) {
+            QWidget* w = QApplication::focusWidget();
+            if (!w) w = topWindow();
+            if (!w) return;
+            QTest::keyClicks(w, QString(c));
+        }
     });
 }
 
@@ -456,6 +495,21 @@ QString pickFromCombo(QComboBox* c, const QString& item)
     }
     return {};
 }
+// Clicks `item` in the list of the open drop-down.
+void clickPopupItem(const QString& item)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    auto* view = popup ? popup->findChild<QListView*>() : nullptr;
+    if (!view) return;
+    for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+        const QModelIndex i = view->model()->index(r, view->modelColumn(), view->rootIndex());
+        if (i.data().toString() == item) {
+            view->scrollTo(i);
+            clickAt(view->viewport(), view->visualRect(i).center());
+            return;
+        }
+    }
+}
 } // namespace
 
 void User::choose(const QString& label, const QString& item)
@@ -474,17 +528,7 @@ void User::choose(const QString& label, const QString& item)
     });
     waitUntil(QStringLiteral("the list of %1 to open").arg(label), [] { return QApplication::activePopupWidget() != nullptr; }, 3000);
     act(QStringLiteral("chose %1").arg(item), [item] {
-        QWidget* popup = QApplication::activePopupWidget();
-        auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
-        if (!view) return;
-        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
-            const QModelIndex i = view->model()->index(r, view->modelColumn(), view->rootIndex());
-            if (i.data().toString() == item) {
-                view->scrollTo(i);
-                clickAt(view->viewport(), view->visualRect(i).center());
-                return;
-            }
-        }
+        clickPopupItem(item);
     });
 }
 
@@ -641,17 +685,7 @@ void User::chooseInCell(const QString& column, int line, const QString& item, co
     });
     waitUntil(QStringLiteral("the drop-down of %1 to open").arg(what), [] { return QApplication::activePopupWidget() != nullptr; }, 3000);
     act(QStringLiteral("chose %1").arg(item), [item] {
-        QWidget* popup = QApplication::activePopupWidget();
-        auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
-        if (!view) return;
-        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
-            const QModelIndex i = view->model()->index(r, view->modelColumn(), view->rootIndex());
-            if (i.data().toString() == item) {
-                view->scrollTo(i);
-                clickAt(view->viewport(), view->visualRect(i).center());
-                return;
-            }
-        }
+        clickPopupItem(item);
     });
     enter();
 }
@@ -812,6 +846,7 @@ QString runStory(const std::function<void(User&)>& story, int timeoutMs)
         } catch (const std::exception& e) {
             failure = QStringLiteral("story stopped: %1").arg(QString::fromUtf8(e.what()));
         }
+        if (!failure.isEmpty()) qWarning("%s", qPrintable(failure));
         closeEverything();
     });
     QEventLoop loop;

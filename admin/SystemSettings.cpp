@@ -44,6 +44,7 @@ Company load(Database& db)
     c.priceDig = r.value("FPriceDig").isNull() ? 2 : r.value("FPriceDig").toInt();
     c.moneyDig = r.value("FMoneyDig").isNull() ? 2 : r.value("FMoneyDig").toInt();
     c.isStock = r.value("FIsStock").toInt() != 0;
+    c.autoPrice = r.value("FAutoPrice").isNull() || r.value("FAutoPrice").toInt() != 0;
     c.moneyMark = number(r.value("FMoneyMark"));
     c.year = number(r.value("FYear"));
     c.safeTy = number(r.value("FSafeTy"));
@@ -86,12 +87,12 @@ void store(Database& db, const Company& c)
     auto nullable = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
     QStringList cols = {"FCompanyName", "FShortName", "FPhone", "FFax", "FAddress", "FAmountDig", "FPriceDig",
                         "FMoneyDig", "FIsStock", "FMoneyMark", "FYear", "FSafeTy", "FBiz", "FBoat", "FFoster",
-                        "FBackCall", "FCOM", "FSend", "FSendTime"};
+                        "FBackCall", "FCOM", "FSend", "FSendTime", "FAutoPrice"};
     Params values = {c.companyName.trimmed(), nullable(c.shortName), nullable(c.phone), nullable(c.fax),
                      nullable(c.address), std::clamp(c.amountDig, 0, 5), std::clamp(c.priceDig, 0, 5),
                      std::clamp(c.moneyDig, 0, 5), c.isStock ? 1 : 0, num(c.moneyMark), days(c.year),
                      days(c.safeTy), days(c.biz), days(c.boat), days(c.foster), days(c.backCall), nullable(c.com),
-                     c.send ? 1 : 0, c.sendTime.trimmed()};
+                     c.send ? 1 : 0, c.sendTime.trimmed(), c.autoPrice ? 1 : 0};
     for (int i = 0; i < 7; ++i) {
         cols << QString::fromLatin1(kTextColumns[i]);
         values << nullable(c.texts[i]);

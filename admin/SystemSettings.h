@@ -13,6 +13,7 @@ struct Company {
     QString companyName, shortName, phone, fax, address;
     int amountDig = 2, priceDig = 2, moneyDig = 2;
     bool isStock = false;
+    bool autoPrice = true; // 自动计价: sales priced by member levels, promotions and bands
     QString moneyMark;
     QString year, safeTy, biz, boat, foster, backCall; // lead days
     QString com;

@@ -103,6 +103,10 @@ TfrmSystemSet::TfrmSystemSet(QWidget* owner) : QDialog(owner)
     cxIsStock->setObjectName(QStringLiteral("cxIsStock"));
     cxIsStock->setStyleSheet(QStringLiteral("color:red;"));
     pl->addWidget(cxIsStock);
+    cxAutoPrice = new QCheckBox(QStringLiteral("自动计价"), params);
+    cxAutoPrice->setObjectName(QStringLiteral("cxAutoPrice"));
+    cxAutoPrice->setToolTip(QStringLiteral("销售时按会员等级、促销单和优惠折扣单自动计算价格"));
+    pl->addWidget(cxAutoPrice);
     auto* mark = new QHBoxLayout;
     mark->addWidget(new QLabel(QStringLiteral("会员积分设置：每消费"), params));
     cxMoneyMark = line(params, "cxMoneyMark");
@@ -246,6 +250,7 @@ void TfrmSystemSet::showCompany(const SystemSettings::Company& c)
     cxPriceDig->setValue(c.priceDig);
     cxMoneyDig->setValue(c.moneyDig);
     cxIsStock->setChecked(c.isStock);
+    cxAutoPrice->setChecked(c.autoPrice);
     cxMoneyMark->setText(c.moneyMark);
     cxYear->setText(c.year);
     cxSafeTy->setText(c.safeTy);
@@ -292,6 +297,7 @@ SystemSettings::Company TfrmSystemSet::entered() const
     c.priceDig = cxPriceDig->value();
     c.moneyDig = cxMoneyDig->value();
     c.isStock = cxIsStock->isChecked();
+    c.autoPrice = cxAutoPrice->isChecked();
     c.moneyMark = cxMoneyMark->text();
     c.year = cxYear->text();
     c.safeTy = cxSafeTy->text();

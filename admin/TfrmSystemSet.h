@@ -23,6 +23,7 @@ public:
     QLineEdit *cxCompanyName, *cxShortName, *cxPhone, *cxFax, *cxAddress;
     QSpinBox *cxAmountDig, *cxPriceDig, *cxMoneyDig;
     QCheckBox* cxIsStock;
+    QCheckBox* cxAutoPrice;
     QLineEdit* cxMoneyMark;
     QLineEdit *cxYear, *cxSafeTy, *cxBiz, *cxBoat, *cxFoster, *cxBackCall;
     QComboBox* cxCOM;

@@ -227,13 +227,13 @@ BillQueryDef BillQueries::sell()
     d.toolbarRights = false; // the main window tests the entry right; "删除" checks its own
     d.headerSql = "select A.*,B.FClientCode,B.FClientName from ("
                   "select '会员销售' AS FBillType,FBillID,FBillCode,FBillDate,FMakeTime,"
-                  "FClientID,FUserName,FAllMoney,FRemark from S_PosMain"
+                  "FClientID,FUserName,FAllMoney,coalesce(FVoucherMoney,0) AS FVoucherMoney,FRemark from S_PosMain"
                   " union all "
                   "select '批发销售' AS FBillType,FBillID,FBillCode,FBillDate,FMakeTime,"
-                  "FClientID,FUserName,FAllMoney,FRemark from S_SellMain"
+                  "FClientID,FUserName,FAllMoney,0 AS FVoucherMoney,FRemark from S_SellMain"
                   " union all "
                   "select '批发退货' AS FBillType,FBillID,FBillCode,FBillDate,FMakeTime,FClientID,"
-                  "FUserName,-coalesce(FAllMoney,0) AS FAllMoney,FRemark from S_ReturnMain"
+                  "FUserName,-coalesce(FAllMoney,0) AS FAllMoney,0 AS FVoucherMoney,FRemark from S_ReturnMain"
                   ") A"
                   " left join Bs_ClientInfo B on A.FClientID=B.FClientID"
                   " where 1=1";
@@ -246,11 +246,18 @@ BillQueryDef BillQueries::sell()
                  GridColumn("FClientName", "会员姓名", 85),
                  GridColumn("FUserName", "经手人", 80),
                  money("FAllMoney", "总金额"),
+                 money("FVoucherMoney", "抵用券金额"),
                  GridColumn("FRemark", "备注", 170)};
-    d.lines = {lines({{"会员销售", goodsLines("S_PosList")},
-                      {"批发销售", goodsLines("S_SellList")},
-                      {"批发退货", goodsLines("S_ReturnList", true)}},
-                     goodsColumns({}, {GridColumn("FStockName", "仓库名称", 70), GridColumn("FRemark", "备注", 150)}))};
+    d.lines = {lines({{"会员销售", goodsLines("S_PosList", false, ",A.FPriceFrom")},
+                      {"批发销售", goodsLines("S_SellList", false, ",A.FPriceFrom")},
+                      {"批发退货", goodsLines("S_ReturnList", true, ",'' AS FPriceFrom")}},
+                     goodsColumns({}, {GridColumn("FPriceFrom", "价格来源", 100), GridColumn("FStockName", "仓库名称", 70),
+                                       GridColumn("FRemark", "备注", 150)})),
+               lines({{"会员销售", "select A.FListID,B.FName,A.FMoney,A.FAmount,A.FAllMoney from S_PosVoucher A"
+                                   " left join S_CashMain B on A.FCashBillID=B.FBillID where A.FBillID=? order by A.FListID"}},
+                     {GridColumn("FName", "抵用券", 150).footer("合计"), GridColumn("FMoney", "面额", 70).right().fmt(fmt::money),
+                      quantity("FAmount", "张数"), money("FAllMoney", "抵用金额")},
+                     QStringLiteral("抵用券"), QStringLiteral("2"))};
     d.actions.prepend("act_Del");
     return d;
 }

@@ -87,6 +87,8 @@ struct BillKind {
     // refuses filling a line (with its message), e.g. while a header value the lines copy is missing.
     std::function<bool(const BillSession&, bool byCode)> mayPick;
     std::function<void(BillSession&)> normalise;     // before the checks: copy header values into lines
+    // A header value changed while editing (the member, the date): lines that follow it.
+    std::function<void(BillSession&, const QString& field)> headerChanged;
     std::function<bool(BillSession&)> confirmSave;   // after the stock check; false abandons the save
     // Inside the save transaction, after header and lines are written: re-checks against
     // what the database holds now. False rolls everything back (it has shown its message).

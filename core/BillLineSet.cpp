@@ -137,6 +137,14 @@ void BillLineSet::setValue(int row, const QString& field, const QVariant& v)
     emit lineChanged(row, c);
 }
 
+void BillLineSet::typeValue(int row, const QString& field, const QVariant& v)
+{
+    const QString c = column(field);
+    if (c.isEmpty() || row < 0 || row >= m_rows.size()) return;
+    emit lineTyped(row, c);
+    setValue(row, c, v);
+}
+
 void BillLineSet::setValues(int row, const QVariantMap& values)
 {
     for (auto it = values.begin(); it != values.end(); ++it) setValue(row, it.key(), it.value());

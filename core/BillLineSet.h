@@ -63,6 +63,8 @@ public:
 
     QVariant value(int row, const QString& field) const;
     void setValue(int row, const QString& field, const QVariant& v);
+    // A value the user typed into a cell: announced by lineTyped before it is set.
+    void typeValue(int row, const QString& field, const QVariant& v);
     void setValues(int row, const QVariantMap& values);
     bool isBlank(int row) const;
 
@@ -101,6 +103,8 @@ public:
 signals:
     // A column value of a line changed (amount, price, discount: the window recomputes money).
     void lineChanged(int row, const QString& field);
+    // The user is typing a value into a column of a line (sent before the value is set).
+    void lineTyped(int row, const QString& field);
 
 private:
     struct Line {

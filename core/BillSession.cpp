@@ -88,6 +88,10 @@ BillSession::BillSession(const BillKind& kind, QObject* parent) : QObject(parent
             }
             if (k.moneyInputs.contains(field, Qt::CaseInsensitive)) calcLineMoney(i, row);
         });
+        connect(set.get(), &BillLineSet::lineTyped, this, [this, i](int row, const QString& field) {
+            const LineSetKind& k = m_kind.lineSets.at(i);
+            if (k.lineTyped && !m_calculating) k.lineTyped(*this, *m_sets.at(i), row, field);
+        });
         m_sets.push_back(std::move(set));
         m_targets.push_back(std::make_unique<SetTarget>(*this, i));
     }
@@ -225,9 +229,14 @@ bool BillSession::setHeader(const QString& field, const QVariant& value)
     if (!m_editing) return false;
     const ColumnDef* c = Schema::instance().table(m_kind.headerTable)->column(field);
     if (!c) return false;
-    if (m_buffer.value(c->name) == value) return true;
+    if (m_buffer.contains(c->name) && m_buffer.value(c->name) == value) return true;
     if (headerFixed(field)) return false;
     m_buffer.insert(c->name, value);
+    if (m_kind.headerChanged && !m_calculating) {
+        m_calculating = true;
+        m_kind.headerChanged(*this, c->name);
+        m_calculating = false;
+    }
     return true;
 }
 
@@ -558,6 +567,12 @@ bool BillSession::deleteLine(int set, int row)
     if (!Prompt::ask(QStringLiteral("系统信息"), lineKind(set).deleteQuestion)) return false;
     lines.removeLine(row);
     if (lineKind(set).blankLine) lines.ensureBlankLine();
+    const LineSetKind& k = lineKind(set);
+    if (k.lineChanged && !m_calculating) {
+        m_calculating = true;
+        k.lineChanged(*this, lines, -1, QString());
+        m_calculating = false;
+    }
     return true;
 }
 

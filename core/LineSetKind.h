@@ -79,8 +79,12 @@ struct LineSetKind {
     std::function<void(BillSession&, BillLineSet&, int row)> lineMoney;
     QStringList moneyInputs;
     // Any column of a line changed by the user or a pick; runs guarded, so values it sets
-    // do not call it again (prices that follow one another both ways).
+    // do not call it again (prices that follow one another both ways). After a line was
+    // deleted it is called with row -1 and no field.
     std::function<void(BillSession&, BillLineSet&, int row, const QString& field)> lineChanged;
+    // The user typed into a column of a line (before the value is set): a price or a
+    // discount typed by hand is kept from then on.
+    std::function<void(BillSession&, BillLineSet&, int row, const QString& field)> lineTyped;
     QList<LineCheck> checks;
     // Adds Σ FAllMoney × sign to the header's FAllMoney; 0 = not part of the total.
     int totalSign = 1;

@@ -8,6 +8,7 @@ bool deletePosSale(const QString& billID, QString* error)
     try {
         Database::Transaction tx(db);
         db.exec(QStringLiteral("delete from S_PosList where FBillID=?"), {billID});
+        db.exec(QStringLiteral("delete from S_PosVoucher where FBillID=?"), {billID});
         if (db.exec(QStringLiteral("delete from S_PosMain where FBillID=?"), {billID}).numRowsAffected() < 1) {
             if (error) *error = QStringLiteral("单据不存在！");
             return false;

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleValidator>
+#include <QIntValidator>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,10 +32,11 @@ QARVO_REGISTER_WINDOW(TfrmChargeMoney, "frmChargeMoney")
 namespace {
 class DialogCharge : public ChargeService {
 public:
-    std::optional<Charge::Result> collect(double due, double balance) override
+    std::optional<Charge::Result> collect(double due, double balance) override { return collectWithVouchers(due, balance, {}); }
+    std::optional<Charge::Result> collectWithVouchers(double due, double balance, const QList<Charge::Voucher>& vouchers) override
     {
         TfrmChargeMoney d(QApplication::activeWindow());
-        d.setAmounts(due, balance);
+        d.setAmounts(due, balance, vouchers);
         if (d.exec() != QDialog::Accepted) return std::nullopt;
         return d.result();
     }
@@ -109,12 +111,44 @@ TfrmChargeMoney::TfrmChargeMoney(QWidget* owner) : QDialog(owner)
     btnOK->setAutoDefault(false);
     btnCancel->setAutoDefault(false);
 
+    pnlVoucher = new QWidget(this);
+    pnlVoucher->setObjectName(QStringLiteral("pnlVoucher"));
+    TxtVoucher = new QCheckBox(QStringLiteral("抵用券结帐："), pnlVoucher);
+    TxtVoucher->setObjectName(QStringLiteral("TxtVoucher"));
+    cbVoucher = new QComboBox(pnlVoucher);
+    cbVoucher->setObjectName(QStringLiteral("cbVoucher"));
+    cbVoucher->setToolTip(QStringLiteral("抵用券"));
+    cbVoucherFace = new QComboBox(pnlVoucher);
+    cbVoucherFace->setObjectName(QStringLiteral("cbVoucherFace"));
+    cbVoucherFace->setToolTip(QStringLiteral("面额"));
+    TxtVoucherCount = new QLineEdit(pnlVoucher);
+    TxtVoucherCount->setObjectName(QStringLiteral("TxtVoucherCount"));
+    TxtVoucherCount->setValidator(new QIntValidator(1, 9999, TxtVoucherCount));
+    TxtVoucherCount->setAlignment(Qt::AlignRight);
+    TxtVoucherCount->setMaximumWidth(50);
+    TxtVoucherMoney = moneyEdit(pnlVoucher);
+    TxtVoucherMoney->setObjectName(QStringLiteral("TxtVoucherMoney"));
+    TxtVoucherMoney->setReadOnly(true);
+    TxtVoucherMoney->setFocusPolicy(Qt::NoFocus);
+    auto* vl = new QGridLayout(pnlVoucher);
+    vl->setContentsMargins(0, 0, 0, 0);
+    vl->addWidget(TxtVoucher, 0, 0);
+    vl->addWidget(cbVoucher, 0, 1, 1, 3);
+    vl->addWidget(new QLabel(QStringLiteral("面额："), pnlVoucher), 1, 0, Qt::AlignRight);
+    vl->addWidget(cbVoucherFace, 1, 1);
+    vl->addWidget(new QLabel(QStringLiteral("张数："), pnlVoucher), 1, 2);
+    vl->addWidget(TxtVoucherCount, 1, 3);
+    vl->addWidget(new QLabel(QStringLiteral("抵用金额："), pnlVoucher), 2, 0, Qt::AlignRight);
+    vl->addWidget(TxtVoucherMoney, 2, 1, 1, 3);
+    pnlVoucher->hide();
+
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("应收金额："), this), 0, 0);
     top->addWidget(TxtAllMoney, 0, 1);
     top->addWidget(TxtCard, 1, 0);
     top->addWidget(TxtCardMoney, 1, 1);
-    top->addWidget(TxtCash, 2, 0, 1, 2);
+    top->addWidget(pnlVoucher, 2, 0, 1, 2);
+    top->addWidget(TxtCash, 3, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnOK);
@@ -148,6 +182,29 @@ TfrmChargeMoney::TfrmChargeMoney(QWidget* owner) : QDialog(owner)
     connect(TxtCardMoney, &QLineEdit::editingFinished, this, [this] {
         toState();
         Charge::recomputeChange(m_state);
+        fromState();
+    });
+    connect(TxtVoucher, &QCheckBox::clicked, this, [this](bool on) {
+        toState();
+        Charge::tickVoucher(m_state, on);
+        fromState();
+        if (on) TxtVoucherCount->setFocus();
+    });
+    connect(cbVoucher, &QComboBox::activated, this, [this] {
+        toState();
+        fillFaces();
+        m_state.voucherFace = cbVoucherFace->currentText();
+        Charge::voucherChanged(m_state);
+        fromState();
+    });
+    connect(cbVoucherFace, &QComboBox::activated, this, [this] {
+        toState();
+        Charge::voucherChanged(m_state);
+        fromState();
+    });
+    connect(TxtVoucherCount, &QLineEdit::editingFinished, this, [this] {
+        toState();
+        Charge::voucherChanged(m_state);
         fromState();
     });
     connect(btnOK, &QPushButton::clicked, this, [this] { done(Accepted); });
@@ -207,10 +264,13 @@ bool TfrmChargeMoney::eventFilter(QObject* watched, QEvent* e)
     return QDialog::eventFilter(watched, e);
 }
 
-void TfrmChargeMoney::setAmounts(double due, double balance)
+void TfrmChargeMoney::setAmounts(double due, double balance, const QList<Charge::Voucher>& vouchers)
 {
     m_result = {};
-    m_state = Charge::open(due, balance);
+    m_state = Charge::open(due, balance, vouchers);
+    cbVoucher->clear();
+    for (const Charge::Voucher& v : vouchers) cbVoucher->addItem(v.name);
+    pnlVoucher->setVisible(!vouchers.isEmpty());
     TxtAllMoney->setText(Charge::money(due));
     fromState();
     if (m_state.cash) {
@@ -221,8 +281,28 @@ void TfrmChargeMoney::setAmounts(double due, double balance)
     }
 }
 
+void TfrmChargeMoney::fillFaces()
+{
+    cbVoucherFace->clear();
+    const int kind = cbVoucher->currentIndex();
+    if (kind < 0 || kind >= m_state.vouchers.size()) return;
+    for (double f : m_state.vouchers.at(kind).faces) cbVoucherFace->addItem(Charge::money(f));
+}
+
 void TfrmChargeMoney::fromState()
 {
+    TxtVoucher->setChecked(m_state.voucher);
+    for (QWidget* w : {static_cast<QWidget*>(cbVoucher), static_cast<QWidget*>(cbVoucherFace), static_cast<QWidget*>(TxtVoucherCount)})
+        w->setEnabled(m_state.voucher);
+    if (m_state.voucher) {
+        if (cbVoucher->currentIndex() != m_state.voucherKind || cbVoucherFace->count() == 0) {
+            cbVoucher->setCurrentIndex(m_state.voucherKind);
+            fillFaces();
+        }
+        cbVoucherFace->setCurrentIndex(cbVoucherFace->findText(m_state.voucherFace));
+    }
+    TxtVoucherCount->setText(m_state.voucherCount);
+    TxtVoucherMoney->setText(m_state.voucherMoney);
     TxtCard->setEnabled(m_state.cardEnabled);
     TxtCard->setChecked(m_state.card);
     TxtCardMoney->setEnabled(m_state.card);
@@ -236,6 +316,10 @@ void TfrmChargeMoney::fromState()
 
 void TfrmChargeMoney::toState()
 {
+    m_state.voucher = TxtVoucher->isChecked();
+    m_state.voucherKind = m_state.voucher ? cbVoucher->currentIndex() : -1;
+    m_state.voucherFace = m_state.voucher ? cbVoucherFace->currentText() : QString();
+    m_state.voucherCount = TxtVoucherCount->text();
     m_state.card = TxtCard->isChecked();
     m_state.cardMoney = TxtCardMoney->text();
     m_state.cash = TxtCash->isChecked();

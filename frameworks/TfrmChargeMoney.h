@@ -18,7 +18,7 @@ public:
     explicit TfrmChargeMoney(QWidget* owner = nullptr);
 
     // The amount due and the card balance (0: no card payment possible).
-    void setAmounts(double due, double balance);
+    void setAmounts(double due, double balance, const QList<Charge::Voucher>& vouchers = {});
     Charge::Result result() const { return m_result; }
 
     // Makes the dialog the programs' ChargeService unless another one is installed.
@@ -26,6 +26,11 @@ public:
 
     QLineEdit *TxtAllMoney, *TxtCardMoney, *TxtPayMoney, *TxtZeroMoney;
     QCheckBox *TxtCard, *TxtCash;
+    // "抵用券结帐：": shown when the bill may be paid with vouchers valid today.
+    QWidget* pnlVoucher;
+    QCheckBox* TxtVoucher;
+    QComboBox *cbVoucher, *cbVoucherFace;
+    QLineEdit *TxtVoucherCount, *TxtVoucherMoney;
     QGroupBox* grpCash;
     QComboBox* TxtBankName;
     QPushButton *btnOK, *btnCancel;
@@ -42,6 +47,7 @@ private:
     void fromState();
     void toState();
     void loadBanks();
+    void fillFaces();
 
     Charge::State m_state;
     Charge::Result m_result;

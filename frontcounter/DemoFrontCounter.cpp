@@ -10,17 +10,20 @@
 #include <cmath>
 #include <optional>
 
-// Six months at the front desk: top-ups, sales paid by card and cash (about one a day),
-// count cards for washes and their uses, for a few dozen members, saved through the
-// counter's routines.
+// Six months at the front desk: top-ups, sales paid by card, cash and now and then a voucher,
+// count cards for washes and their uses, for a few dozen members, saved through the counter's
+// routines (priced by member levels, the promotions and bands of their days).
 namespace {
 // Pays what the card holds from the card, the rest in round cash on the shop's first account.
 class DemoCharge : public ChargeService {
 public:
     QString bank;
-    std::optional<Charge::Result> collect(double due, double balance) override
+    std::optional<Charge::Result> collect(double due, double balance) override { return collectWithVouchers(due, balance, {}); }
+    // Every third sale that may be paid with a voucher hands one in.
+    std::optional<Charge::Result> collectWithVouchers(double due, double balance, const QList<Charge::Voucher>& vouchers) override
     {
-        Charge::State s = Charge::open(due, balance);
+        Charge::State s = Charge::open(due, balance, vouchers);
+        if (!vouchers.isEmpty() && offered++ % 3 == 0) Charge::tickVoucher(s, true);
         if (s.cash) {
             s.bankID = bank;
             const double rest = s.payMoney.toDouble();
@@ -33,6 +36,7 @@ public:
         return Charge::result(s);
     }
     int refused = 0;
+    int offered = 0;
 };
 
 void dated(const QString& table, const QString& id, const QDate& day, int minute)

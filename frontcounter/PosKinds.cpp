@@ -4,7 +4,10 @@
 #include "core/BillSession.h"
 #include "core/ChargeRules.h"
 #include "core/DataModule.h"
+#include "core/Pricing.h"
+#include "core/PromotionRules.h"
 #include "core/Prompt.h"
+#include "core/Vouchers.h"
 
 #include <cmath>
 
@@ -27,10 +30,15 @@ bool collect(BillSession& bill)
     if (paidFor.isValid() && std::fabs(paidFor.toDouble() - due) < 0.005) return true;
     Charge::Result r;
     if (due != 0) {
-        const auto got = ChargeService::current().collect(due, PosKinds::spendable(bill.header("FClientID").toString()));
+        const QList<Charge::Voucher> vouchers =
+            Vouchers::offered(PromotionRules::dayOf(bill.header("FBillDate")), bill.lines(PosKinds::kGoods));
+        const auto got = ChargeService::current().collectWithVouchers(
+            due, PosKinds::spendable(bill.header("FClientID").toString()), vouchers);
         if (!got) return false;
         r = *got;
     }
+    Vouchers::record(bill.lines(PosKinds::kVouchers), r);
+    bill.setHeader("FVoucherMoney", r.voucher());
     bill.setHeader("FCardMoney", r.card());
     bill.setHeader("FCashMoney", r.cash());
     bill.setHeader("FZeroMoney", r.zero());
@@ -121,7 +129,7 @@ BillKind PosKinds::sale()
     k.headerTable = QStringLiteral("S_PosMain");
     k.lookups = {"qryUnit", "qryColour", "qryStock", "qryEmployee"};
     k.addDefaults = {{"FDiscount", 100.0}, {"FAllMoney", 0.0}, {"FAllMark", 0},     {"FCardMoney", 0.0},
-                     {"FCashMoney", 0.0}, {"FZeroMoney", 0.0}, {"FPayMoney", 0.0}};
+                     {"FCashMoney", 0.0}, {"FZeroMoney", 0.0}, {"FPayMoney", 0.0}, {"FVoucherMoney", 0.0}};
     k.afterAdd = [](BillSession& bill) {
         bill.setHeader(QStringLiteral("FUserName"), DM->CurUserName);
         bill.setHeader(QStringLiteral("FStockID"),
@@ -151,7 +159,18 @@ BillKind PosKinds::sale()
                                QStringLiteral("商品：'%1'是否免费赠送？").arg(l.value(r, QStringLiteral("FGoodsName")).toString()));
         }),
     };
-    k.lineSets = {lines};
+    // Cash vouchers the sale was paid with, written by the payment.
+    LineSetKind vouchers;
+    vouchers.name = QStringLiteral("vouchers");
+    vouchers.caption = QStringLiteral("抵用券");
+    vouchers.table = QStringLiteral("S_PosVoucher");
+    vouchers.blankLine = false;
+    vouchers.filledBy = QStringLiteral("FCashBillID");
+    vouchers.goodsDisplay = false;
+    vouchers.totalSign = 0;
+    vouchers.codeEntry.table.clear();
+    k.lineSets = {lines, vouchers};
+    Pricing::install(k, kGoods);
     return k;
 }
 

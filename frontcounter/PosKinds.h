@@ -8,6 +8,9 @@ class BillSession;
 // bill's money per point; the payment is collected through ChargeService before the
 // transaction and the card part is checked again against the balance inside it.
 namespace PosKinds {
+// The sale's line sets: the goods sold and the cash vouchers taken in payment.
+constexpr int kGoods = 0;
+constexpr int kVouchers = 1;
 BillKind sale();
 
 // Adds a new sale for the member (the bill window's step 4 and the blank line).

@@ -5,6 +5,7 @@
 #include "core/LookupList.h"
 #include "core/Prompt.h"
 #include "frameworks/ActionGuard.h"
+#include "frameworks/PriceSummary.h"
 #include "frameworks/SelectHelpers.h"
 #include "frameworks/TfrmChargeMoney.h"
 #include "frameworks/WindowRegistry.h"
@@ -62,6 +63,7 @@ TfrmPosSellMain::TfrmPosSellMain(QWidget* owner) : QDialog(owner)
                    GridColumn("FPrice", "单价", 70).right().fmt("0.00").editable(),
                    GridColumn("FDiscount", "折扣率%", 60).right().fmt("0.##").editable(),
                    GridColumn("FAllMoney", "金额", 80).right().fmt("#,0.00").colour(Qt::red).sumFooter(),
+                   GridColumn("FPriceFrom", "价格来源", 110),
                    GridColumn("FRemark", "备注", 120).editable()};
     def.frozenColumns = 0;
     // A scanner types the bar code into the code cell and presses Enter: a text that is no
@@ -82,7 +84,10 @@ TfrmPosSellMain::TfrmPosSellMain(QWidget* owner) : QDialog(owner)
         m->insertSeparator(first);
     }
     connect(del, &QAction::triggered, this, ActionGuard::slot([this] { deleteLine(); }));
-    (new QVBoxLayout(goods))->addWidget(DBGridEh1);
+    auto* goodsLayout = new QVBoxLayout(goods);
+    goodsLayout->addWidget(DBGridEh1);
+    lblPriceSummary = new PriceSummary(*m_bill, PosKinds::kGoods, [this] { return PosKinds::total(*m_bill); }, goods);
+    goodsLayout->addWidget(lblPriceSummary);
 
     auto* sale = new QGroupBox(QStringLiteral("会员消费情况"), this);
     TxtStockName = new QComboBox(sale);
@@ -196,6 +201,7 @@ bool TfrmPosSellMain::setClientID(const QString& clientID)
     TxtMoneyMark->setValue(m_bill->header(QStringLiteral("FMoneyMark")).toInt());
     TxtDiscount->setText(DisplayFormat::apply(QStringLiteral("0.##"), m_bill->header(QStringLiteral("FDiscount")).toDouble()));
     showTotals();
+    DBGridEh1->setEditable(true);
     DBGridEh1->setCurrentSourceRow(0);
     DBGridEh1->setFocus();
     return true;

@@ -6,6 +6,7 @@
 class BillSession;
 class LineGrid;
 class MemberInfoBox;
+class PriceSummary;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,8 @@ public:
     QLineEdit* cxRemark;
     QSpinBox* TxtMoneyMark;
     QLabel *TxtAllMark, *TxtAllMoney;
+    // 原价合计, 优惠金额 and the amount due under the lines.
+    PriceSummary* lblPriceSummary;
     // The whole-bill discount in per cent ("整单折扣：" … "%"), kept hidden: the shop sells at
     // the goods' own discounts; a stored sale that carries one shows it.
     QWidget* pnlDiscount;

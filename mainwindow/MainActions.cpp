@@ -141,14 +141,13 @@ const QList<MenuDef>& MainActions::menus()
         {QStringLiteral("系统维护"),
          split("act_Sys007 act_Sys001 - act_Sys005 act_Sys006 - act_Sys002 act_Sys010 act_Sys011 - cmd:exit")},
         {QStringLiteral("基本资料"), split("act_Base005 act_Base004 act_Base007 - act_Base001 act_Base006 act_Base008")},
-        {QStringLiteral("会员管理"),
-         split("act_Base002 act_Base003 - act_Sell001 - act_Sell007 act_Sell008 act_Sell011 - act_Sell009 act_Sell010 "
-               "act_Sell012"),
-         4},
+        {QStringLiteral("会员管理"), split("act_Base002 act_Base003 - act_Sell001")},
         {QStringLiteral("维修管理"),
          split("act_WX011 act_WX001 act_WX013 act_WX002 act_WX003 - act_WX012 act_WX004 act_WX014 - act_WX005 act_WX006 "
                "act_WX007 act_WX008 act_WX009 act_WX010")},
-        {QStringLiteral("销售管理"), split("act_Sell002 act_Sell003 act_Sell004 - act_Sell005 act_Sell006")},
+        {QStringLiteral("销售管理"),
+         split("act_Sell002 act_Sell003 act_Sell004 - act_Sell005 act_Sell006 - act_Sell007 act_Sell011 act_Sell008 - "
+               "act_Sell009 act_Sell012 act_Sell010")},
         {QStringLiteral("采购管理"), split("act_Buy001 act_Buy002 act_Buy003 - act_Buy004 act_Buy005")},
         {QStringLiteral("仓库管理"),
          split("act_Stock003 act_Stock001 act_Stock002 act_Stock004 act_Stock006 act_Stock007 - act_Stock008 "
@@ -177,9 +176,10 @@ const QList<PageDef>& MainActions::pages()
         {QStringLiteral("btnSell"), QStringLiteral("销售管理"), QStringLiteral("page-sell"),
          QStringLiteral("功能选项>>销售管理"),
          {{"act_Sell004", {}}, {"act_Sell002", {}}, {"act_Sell003", {}}, {"act_Stock006", {}}, {"act_Sell005", {}},
-          {"act_Sell006", {}}},
+          {"act_Sell006", {}}, {"act_Sell007", {}}, {"act_Sell011", {}}, {"act_Sell008", {}}},
          {{"·销售营业分析", "act_Tj009"}, {"·商品销售明细", "act_Tj008"}, {"·当前库存查询", "act_Stock006"},
-          {"·商品销售排行", "act_Tj007"}, {"·业务员销售统计", "act_Tj006"}, {"·会员销售统计", "act_Tj005"}}},
+          {"·商品销售排行", "act_Tj007"}, {"·业务员销售统计", "act_Tj006"}, {"·会员销售统计", "act_Tj005"},
+          {"·促销单查询", "act_Sell009"}, {"·优惠折扣单查询", "act_Sell012"}, {"·现金抵用券查询", "act_Sell010"}}},
         {QStringLiteral("btnBuy"), QStringLiteral("采购管理"), QStringLiteral("page-buy"),
          QStringLiteral("功能选项>>采购管理"),
          {{"act_Buy001", {}}, {"act_Buy002", {}}, {"act_Buy003", {}}, {"act_Stock006", {}}, {"act_Buy005", {}},

@@ -4,6 +4,7 @@
 #include "core/BillSession.h"
 #include "core/ChargeRules.h"
 #include "core/DataModule.h"
+#include "core/Pricing.h"
 #include "core/Prompt.h"
 
 #include <cmath>
@@ -223,6 +224,7 @@ BillKind CountCardKinds::sale()
                           QStringLiteral("金额不能小于零!")),
     };
     k.lineSets = {lines};
+    Pricing::install(k, 0, true);
     return k;
 }
 

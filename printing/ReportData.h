@@ -65,6 +65,8 @@ public:
     ReportDataset master;
     QList<ReportDataset> details;
     QList<QPair<QString, QVariant>> titleValues;
+    // Values printed under the lines, one a line ([FOOTVALUES]): a receipt's savings.
+    QList<QPair<QString, QVariant>> footValues;
 
     ReportData() = default;
     explicit ReportData(ReportDataset masterSet, const QString& windowCaption = {})

@@ -227,6 +227,14 @@ QString titleLinesText(const ReportData* data)
     return parts.join(QLatin1Char('\n'));
 }
 
+QString footValuesText(const ReportData* data)
+{
+    QStringList parts;
+    if (data)
+        for (const auto& [name, value] : data->footValues) parts << name + QStringLiteral("：") + DisplayMask::plain(value);
+    return parts.join('\n');
+}
+
 QVariant resolveName(const QString& rawName, const EvalContext& ctx)
 {
     const QString name = rawName.trimmed();
@@ -258,6 +266,7 @@ QVariant resolveName(const QString& rawName, const EvalContext& ctx)
     if (upper == QLatin1String("TITLE")) return ctx.data ? ctx.data->caption : QString();
     if (upper == QLatin1String("TITLEVALUES")) return titleValuesText(ctx.data);
     if (upper == QLatin1String("TITLELINES")) return titleLinesText(ctx.data);
+    if (upper == QLatin1String("FOOTVALUES")) return footValuesText(ctx.data);
     throw ExprError{QStringLiteral("未知字段“%1”").arg(name)};
 }
 

@@ -429,7 +429,7 @@ void TfrmReportDesigner::rebuildFields()
     QStringList titles;
     for (const auto& [name, value] : m_data.titleValues) titles << name;
     addSet(QStringLiteral("表头值"), titles);
-    addSet(QStringLiteral("变量"), {"TITLE", "TITLEVALUES", "TITLELINES", "PAGE", "PAGES", "DATE", "TIME", "LINE"});
+    addSet(QStringLiteral("变量"), {"TITLE", "TITLEVALUES", "TITLELINES", "FOOTVALUES", "PAGE", "PAGES", "DATE", "TIME", "LINE"});
     QStringList sums;
     for (const ReportField& f : m_data.master.fields)
         if (f.isNumeric()) sums << QStringLiteral("SUM([%1])").arg(f.name);

@@ -39,10 +39,10 @@ void fillPromotions()
     if (!promo.save()) return;
 
     promo.add();
-    promo.setHeader("FBillDate", thisMonth(5));
+    promo.setHeader("FBillDate", thisMonth(14));
     promo.setHeader("FUserName", handler);
     promo.setHeader("FName", QStringLiteral("换季保养用品促销"));
-    promo.setHeader("FFirstDate", day(today.addDays(-3)));
+    promo.setHeader("FFirstDate", day(today.addDays(-12)));
     promo.setHeader("FEndDate", day(today.addDays(27)));
     const double discounts[] = {90, 85, 80, 88};
     for (int i = 0; i < 4; ++i) {

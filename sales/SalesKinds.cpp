@@ -3,6 +3,7 @@
 #include "core/BillKinds.h"
 #include "core/BillSession.h"
 #include "core/DataModule.h"
+#include "core/Pricing.h"
 
 namespace {
 BillKind common(const QString& headerTable, const QString& lineTable, const QString& windowKey)
@@ -59,6 +60,7 @@ BillKind SalesKinds::sell()
                          {"Select Count(*) From S_ReturnList Where FSellBillID=?", "该销售单已有退货,不能修改/删除!"}};
     k.defaultDiscount = true;
     k.lineSets.first().stock = {"FStockID", "-FAmount", "-FAmount", "FAmount", {}};
+    Pricing::install(k);
     return k;
 }
 

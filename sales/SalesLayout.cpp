@@ -68,8 +68,9 @@ BillWindowDef SalesLayout::sell()
     d.kind = SalesKinds::sell();
     d.header = header({}, {});
     // Wide enough for every column, "金额" and "备注" included.
-    d.size = {1230, 597};
-    d.grids = {{goodsColumns(116) << GridColumn("FReturnAmount", "退货数量", 61).right()
+    d.size = {1340, 597};
+    d.grids = {{goodsColumns(116) << GridColumn("FPriceFrom", "价格来源", 110)
+                                  << GridColumn("FReturnAmount", "退货数量", 61).right()
                                   << GridColumn("FRemark", "备注", 184).editable()}};
     d.actions = kActions;
     return d;

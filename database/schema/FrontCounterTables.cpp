@@ -15,10 +15,17 @@ void declareFrontCounterTables(Schema& s)
            billHeader() + QList<ColumnDef>{key("FClientID"), key("FStockID"), real("FDiscount", "100"),
                                            real("FCardMoney", "0"), real("FCashMoney", "0"), real("FZeroMoney", "0"),
                                            real("FPayMoney", "0"), key("FBankID"), integer("FMoneyMark", "0"),
-                                           integer("FAllMark", "0")},
+                                           integer("FAllMark", "0"), real("FVoucherMoney", "0")},
            {"FBillID"}, kHeaderIndexes});
-    s.add({"S_PosList", goodsLine() + QList<ColumnDef>{real("FCostPrice", "0"), text("FRemark", 200)}, kLineKey,
+    s.add({"S_PosList",
+           goodsLine() + QList<ColumnDef>{real("FCostPrice", "0"), text("FRemark", 200), text("FPriceFrom", 100)}, kLineKey,
            {{{"FGoodsID"}, false}, {{"FBillID", "FGoodsID", "FStockID", "FAmount"}, false}}});
+    // Cash vouchers a sale was paid with: the voucher bill, face value, count and the amount
+    // they covered (never more than the goods they may be spent on).
+    s.add({"S_PosVoucher",
+           {key("FBillID"), integer("FListID"), key("FCashBillID"), real("FMoney", "0"), real("FAmount", "0"),
+            real("FAllMoney", "0"), text("FRemark", 200)},
+           kLineKey, {{{"FCashBillID"}, false}}});
 
     // The nine columns keep their documented order; the bill ID closes the row and keys it.
     s.add({"S_ClientMoney",
@@ -35,7 +42,7 @@ void declareFrontCounterTables(Schema& s)
     s.add({"S_TimeList",
            {key("FBillID"), integer("FListID"), key("FGoodsID"), text("FGoodsCode", 20), key("FUnitID"),
             key("FColourID"), real("FAmount", "0"), real("FAllMoney", "0"), real("FUseAmount", "0"),
-            text("FRemark", 200)},
+            text("FRemark", 200), text("FPriceFrom", 100)},
            kLineKey, {{{"FGoodsID"}, false}}});
 
     s.add({"S_SellTimeMain",

@@ -11,7 +11,9 @@ void declareSalesTables(Schema& s)
     // that reading a period's movements touches the indexes only.
     s.add({"S_SellMain", header({key("FClientID"), real("FPayMoney", "0")}), {"FBillID"},
            {{{"FBillCode"}, true}, {{"FBillDate", "FBillID"}, false}, {{"FClientID"}, false}}});
-    s.add({"S_SellList", goodsLine() + QList<ColumnDef>{real("FCostPrice", "0"), real("FReturnAmount", "0"), text("FRemark", 200)},
+    s.add({"S_SellList",
+           goodsLine() + QList<ColumnDef>{real("FCostPrice", "0"), real("FReturnAmount", "0"), text("FRemark", 200),
+                                          text("FPriceFrom", 100)},
            {"FBillID", "FListID"}, {{{"FGoodsID"}, false}, {{"FBillID", "FGoodsID", "FStockID", "FAmount"}, false}}});
 
     s.add({"S_ReturnMain", header({key("FClientID"), real("FPayMoney", "0")}), {"FBillID"},

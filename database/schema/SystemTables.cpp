@@ -21,7 +21,7 @@ void declareSystemTables(Schema& s)
             integer("FBoat", "3"), integer("FFoster", "3"), integer("FBiz", "3"), integer("FBackCall", "3"),
             flag("FSend"), text("FSendTime", 8, "'00:00:00'"), text("FCOM", 20), text("FYearText", 500),
             text("FSafeText", 500), text("FBoatText", 500), text("FFosterText", 500), text("FBackText", 500),
-            text("FWaterText", 500), text("FBizText", 500)},
+            text("FWaterText", 500), text("FBizText", 500), flag("FAutoPrice", "1")},
            {}, {}});
 
     // Numeric columns whose places follow the company's settings (1 quantity, 2 price, 3 amount,

@@ -112,6 +112,14 @@ ProcedureRows sp_S_Business(Database& db, const StatQuery& q)
     f.set("FSellBillNum", pos[0] + sell[0]);
     f.set("FSellAmount", pos[1] + sell[1]);
     f.set("FSellMoney", pos[2] + sell[2]);
+    // What customers saved on the list prices: the counter's whole-bill discount included.
+    const double posList = f.sum("SELECT SUM(L.FPrice*L.FAmount) FROM S_PosMain H JOIN S_PosList L ON L.FBillID = H.FBillID WHERE 1=1",
+                                 "H.FBillDate");
+    const double posDue = f.sum("SELECT SUM(H.FAllMoney) FROM S_PosMain H WHERE 1=1", "H.FBillDate");
+    const double sellSaving = f.sum(
+        "SELECT SUM(L.FPrice*L.FAmount-COALESCE(L.FAllMoney,0)) FROM S_SellMain H JOIN S_SellList L ON L.FBillID = H.FBillID WHERE 1=1",
+        "H.FBillDate");
+    f.set("FSaleSaving", posList - posDue + sellSaving);
     f.set("FSReturnBillNum", sret[0]);
     f.set("FSReturnAmount", sret[1]);
     f.set("FSReturnMoney", sret[2]);
@@ -196,6 +204,7 @@ ProcedureRows sp_S_Business(Database& db, const StatQuery& q)
     f.set("FSCardMoney", v.value(0));
     f.set("FSCashMoney", v.value(1));
     f.set("FSOtherMoney", v.value(2));
+    f.set("FVoucherMoney", f.sum("SELECT SUM(H.FVoucherMoney) FROM S_PosMain H WHERE 1=1", "H.FBillDate"));
     f.set("FBPayBillNum", f.sum("SELECT COUNT(*) FROM B_AccountPay H WHERE 1=1", "H.FBillDate"));
     f.set("FSPayBillNum", f.sum("SELECT COUNT(*) FROM S_AccountPay H WHERE 1=1", "H.FBillDate"));
     v = f.sums(QStringLiteral("SELECT SUM(H.FAllMoney),"

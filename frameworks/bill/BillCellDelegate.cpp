@@ -159,16 +159,16 @@ void BillCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const 
     }
     if (isNumeric(lines.table(), column.field)) {
         if (text.isEmpty()) {
-            lines.setValue(row, column.field, QVariant());
+            lines.typeValue(row, column.field, QVariant());
             return;
         }
         bool ok = false;
         double v = QLocale::c().toDouble(text, &ok);
         if (!ok) v = QLocale().toDouble(text, &ok);
-        if (ok) lines.setValue(row, column.field, DecimalPlaces::current().round(lines.table(), column.field, v));
+        if (ok) lines.typeValue(row, column.field, DecimalPlaces::current().round(lines.table(), column.field, v));
         return;
     }
-    lines.setValue(row, column.field, text);
+    lines.typeValue(row, column.field, text);
 }
 
 void BillCellDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const

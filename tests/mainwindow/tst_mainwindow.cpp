@@ -129,11 +129,11 @@ void onModal(QString* seen, const std::function<void(QWidget*)>& act)
 const QList<QPair<QString, QString>> kMenus = {
     {"系统维护", "act_Sys007 act_Sys001 - act_Sys005 act_Sys006 - act_Sys002 act_Sys010 act_Sys011 - mnuExit"},
     {"基本资料", "act_Base005 act_Base004 act_Base007 - act_Base001 act_Base006 act_Base008"},
-    {"会员管理", "act_Base002 act_Base003 - act_Sell001 ~- ~act_Sell007 ~act_Sell008 ~act_Sell011 ~- ~act_Sell009 "
-                 "~act_Sell010 ~act_Sell012"},
+    {"会员管理", "act_Base002 act_Base003 - act_Sell001"},
     {"维修管理", "act_WX011 act_WX001 act_WX013 act_WX002 act_WX003 - act_WX012 act_WX004 act_WX014 - act_WX005 "
                  "act_WX006 act_WX007 act_WX008 act_WX009 act_WX010"},
-    {"销售管理", "act_Sell002 act_Sell003 act_Sell004 - act_Sell005 act_Sell006"},
+    {"销售管理", "act_Sell002 act_Sell003 act_Sell004 - act_Sell005 act_Sell006 - act_Sell007 act_Sell011 act_Sell008 - "
+                 "act_Sell009 act_Sell012 act_Sell010"},
     {"采购管理", "act_Buy001 act_Buy002 act_Buy003 - act_Buy004 act_Buy005"},
     {"仓库管理", "act_Stock003 act_Stock001 act_Stock002 act_Stock004 act_Stock006 act_Stock007 - act_Stock008 "
                  "act_Stock009 act_Stock010 act_Stock011"},

@@ -83,7 +83,7 @@ void fillFrontCounter()
         if (!CountCardKinds::startSale(sale, id)) continue;
         sale.enterCode(0, QStringLiteral("商品编号"), services.at(m % services.size()).value(0).toString());
         sale.lines().setValue(0, "FAmount", 10);
-        sale.lines().setValue(0, "FAllMoney", 300);
+        sale.lines().typeValue(0, "FAllMoney", 300); // the card's price, typed
         sale.setHeader("FRemark", QStringLiteral("洗车十次卡"));
         if (!sale.save()) continue;
         dated(QStringLiteral("S_TimeMain"), sale.billID(), today.addDays(-80 + m), 30);

@@ -63,7 +63,7 @@ TfrmPosSellMain::TfrmPosSellMain(QWidget* owner) : QDialog(owner)
                    GridColumn("FPrice", "单价", 70).right().fmt("0.00").editable(),
                    GridColumn("FDiscount", "折扣率%", 60).right().fmt("0.##").editable(),
                    GridColumn("FAllMoney", "金额", 80).right().fmt("#,0.00").colour(Qt::red).sumFooter(),
-                   GridColumn("FPriceFrom", "价格来源", 110),
+                   GridColumn("FPriceFrom", "价格来源", 150),
                    GridColumn("FRemark", "备注", 120).editable()};
     def.frozenColumns = 0;
     DBGridEh1 = new LineGrid(*m_bill, 0, def, goods);

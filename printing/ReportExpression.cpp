@@ -223,7 +223,7 @@ QString footValuesText(const ReportData* data)
     QStringList parts;
     if (data)
         for (const auto& [name, value] : data->footValues) parts << name + QStringLiteral("：") + DisplayMask::plain(value);
-    return parts.join('\n');
+    return parts.join(QStringLiteral("　"));
 }
 
 QVariant resolveName(const QString& rawName, const EvalContext& ctx)

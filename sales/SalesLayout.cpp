@@ -68,7 +68,7 @@ BillWindowDef SalesLayout::sell()
     d.kind = SalesKinds::sell();
     d.header = header({}, {});
     d.size = {780, 597};
-    d.grids = {{goodsColumns(116) << GridColumn("FPriceFrom", "价格来源", 110)
+    d.grids = {{goodsColumns(116) << GridColumn("FPriceFrom", "价格来源", 150)
                                   << GridColumn("FReturnAmount", "退货数量", 61).right()
                                   << GridColumn("FRemark", "备注", 184).editable()}};
     d.actions = kActions;

@@ -154,7 +154,7 @@ TfrmPosSellMain::TfrmPosSellMain(QWidget* owner) : QDialog(owner)
     main->addWidget(member);
     main->addWidget(goods, 1);
     main->addWidget(sale);
-    resize(900, 600);
+    resize(1040, 600);
 
     BillLineSet& lines = m_bill->lines();
     connect(&lines, &QAbstractItemModel::dataChanged, this, [this] { showTotals(); });

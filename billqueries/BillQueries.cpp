@@ -253,7 +253,8 @@ BillQueryDef BillQueries::sell()
                       {"批发退货", goodsLines("S_ReturnList", true, ",'' AS FPriceFrom")}},
                      goodsColumns({}, {GridColumn("FPriceFrom", "价格来源", 100), GridColumn("FStockName", "仓库名称", 70),
                                        GridColumn("FRemark", "备注", 150)})),
-               lines({{"会员销售", "select A.FListID,B.FName,A.FMoney,A.FAmount,A.FAllMoney from S_PosVoucher A"
+               // Only counter sales take vouchers; the other kinds find none.
+               lines({{"", "select A.FListID,B.FName,A.FMoney,A.FAmount,A.FAllMoney from S_PosVoucher A"
                                    " left join S_CashMain B on A.FCashBillID=B.FBillID where A.FBillID=? order by A.FListID"}},
                      {GridColumn("FName", "抵用券", 150).footer("合计"), GridColumn("FMoney", "面额", 70).right().fmt(fmt::money),
                       quantity("FAmount", "张数"), money("FAllMoney", "抵用金额")},

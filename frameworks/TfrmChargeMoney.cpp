@@ -190,14 +190,18 @@ TfrmChargeMoney::TfrmChargeMoney(QWidget* owner) : QDialog(owner)
         fromState();
         if (on) TxtVoucherCount->setFocus();
     });
-    connect(cbVoucher, &QComboBox::activated, this, [this] {
-        toState();
+    // Picked by the cashier (the boxes are filled by fromState under m_showing).
+    connect(cbVoucher, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_showing || !m_state.voucher) return;
+        m_showing = true;
         fillFaces();
-        m_state.voucherFace = cbVoucherFace->currentText();
+        m_showing = false;
+        toState();
         Charge::voucherChanged(m_state);
         fromState();
     });
-    connect(cbVoucherFace, &QComboBox::activated, this, [this] {
+    connect(cbVoucherFace, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_showing || !m_state.voucher) return;
         toState();
         Charge::voucherChanged(m_state);
         fromState();
@@ -268,8 +272,10 @@ void TfrmChargeMoney::setAmounts(double due, double balance, const QList<Charge:
 {
     m_result = {};
     m_state = Charge::open(due, balance, vouchers);
+    m_showing = true;
     cbVoucher->clear();
     for (const Charge::Voucher& v : vouchers) cbVoucher->addItem(v.name);
+    m_showing = false;
     pnlVoucher->setVisible(!vouchers.isEmpty());
     TxtAllMoney->setText(Charge::money(due));
     fromState();
@@ -291,6 +297,8 @@ void TfrmChargeMoney::fillFaces()
 
 void TfrmChargeMoney::fromState()
 {
+    const bool showing = m_showing;
+    m_showing = true;
     TxtVoucher->setChecked(m_state.voucher);
     for (QWidget* w : {static_cast<QWidget*>(cbVoucher), static_cast<QWidget*>(cbVoucherFace), static_cast<QWidget*>(TxtVoucherCount)})
         w->setEnabled(m_state.voucher);
@@ -303,6 +311,7 @@ void TfrmChargeMoney::fromState()
     }
     TxtVoucherCount->setText(m_state.voucherCount);
     TxtVoucherMoney->setText(m_state.voucherMoney);
+    m_showing = showing;
     TxtCard->setEnabled(m_state.cardEnabled);
     TxtCard->setChecked(m_state.card);
     TxtCardMoney->setEnabled(m_state.card);

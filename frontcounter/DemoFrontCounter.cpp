@@ -86,7 +86,7 @@ void fillFrontCounter()
         if (!CountCardKinds::startSale(sale, id)) continue;
         sale.enterCode(0, QStringLiteral("商品编号"), services.at(m % services.size()).value(0).toString());
         sale.lines().setValue(0, "FAmount", 10);
-        sale.lines().setValue(0, "FAllMoney", 300);
+        sale.lines().typeValue(0, "FAllMoney", 300); // the card's price, typed
         sale.setHeader("FRemark", QStringLiteral("洗车十次卡"));
         if (!sale.save()) continue;
         dated(QStringLiteral("S_TimeMain"), sale.billID(), today.addDays(-170 + m * 2), 30);
@@ -100,6 +100,21 @@ void fillFrontCounter()
         }
     }
 
+    // Goods of promotions, by their first and last day: a sale in a promotion's days now and
+    // then starts with one of its goods.
+    const QList<QSqlRecord> promoted = DM->OpenSQL(
+        QStringLiteral("SELECT G.FGoodsCode, M.FFirstDate, M.FEndDate FROM S_SalesList L JOIN S_SalesMain M ON M.FBillID=L.FBillID"
+                       " JOIN Bs_GoodsInfo G ON G.FGoodsID=L.FGoodsID"
+                       " WHERE (SELECT coalesce(sum(S.FAmount),0) FROM C_StockMain S WHERE S.FGoodsID=G.FGoodsID)>=20"
+                       " ORDER BY G.FGoodsCode"));
+    auto promotedOn = [&promoted](const QDate& day, int pick) {
+        QStringList codes;
+        for (const QSqlRecord& r : promoted)
+            if (r.value(1).toString().left(10) <= day.toString(Qt::ISODate) && r.value(2).toString().left(10) >= day.toString(Qt::ISODate))
+                codes << r.value(0).toString();
+        return codes.isEmpty() ? QString() : codes.at(pick % codes.size());
+    };
+
     // Sales: four a member over the six months, one to three lines of goods and services.
     BillSession bill(PosKinds::sale());
     int n = 0;
@@ -109,11 +124,13 @@ void fillFrontCounter()
             const QDate day = today.addDays(-178 + n * 177 / (rounds * members));
             DemoDay made(day);
             if (!PosKinds::start(bill, clients.at(m).value(0).toString())) return;
+            const QString onOffer = m % 2 == 0 ? promotedOn(day, n) : QString();
             for (int l = 0; l <= n % 3; ++l) {
                 const int row = bill.lines().lineCount() - 1;
-                const bool service = (n + l) % 3 == 0;
-                const QString code = service ? services.at((n + l) % services.size()).value(0).toString()
-                                             : goods.at((n * 3 + l * 7) % goods.size()).value(0).toString();
+                const bool service = onOffer.isEmpty() && (n + l) % 3 == 0;
+                const QString code = l == 0 && !onOffer.isEmpty() ? onOffer
+                                     : service                    ? services.at((n + l) % services.size()).value(0).toString()
+                                                                  : goods.at((n * 3 + l * 7) % goods.size()).value(0).toString();
                 if (!bill.enterCode(row, QStringLiteral("商品编号"), code)) continue;
                 if (service) {
                     bill.lines().setValue(row, "FStockID", QVariant());

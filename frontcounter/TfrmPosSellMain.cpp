@@ -63,7 +63,7 @@ TfrmPosSellMain::TfrmPosSellMain(QWidget* owner) : QDialog(owner)
                    GridColumn("FPrice", "单价", 70).right().fmt("0.00").editable(),
                    GridColumn("FDiscount", "折扣率%", 60).right().fmt("0.##").editable(),
                    GridColumn("FAllMoney", "金额", 80).right().fmt("#,0.00").colour(Qt::red).sumFooter(),
-                   GridColumn("FPriceFrom", "价格来源", 110),
+                   GridColumn("FPriceFrom", "价格来源", 150),
                    GridColumn("FRemark", "备注", 120).editable()};
     def.frozenColumns = 0;
     // A scanner types the bar code into the code cell and presses Enter: a text that is no
@@ -163,7 +163,7 @@ TfrmPosSellMain::TfrmPosSellMain(QWidget* owner) : QDialog(owner)
     main->addWidget(member);
     main->addWidget(goods, 1);
     main->addWidget(sale);
-    resize(900, 600);
+    resize(1040, 600);
 
     BillLineSet& lines = m_bill->lines();
     connect(&lines, &QAbstractItemModel::dataChanged, this, [this] { showTotals(); });

@@ -65,7 +65,7 @@ public:
     ReportDataset master;
     QList<ReportDataset> details;
     QList<QPair<QString, QVariant>> titleValues;
-    // Values printed under the lines, one a line ([FOOTVALUES]): a receipt's savings.
+    // Values printed under the lines ([FOOTVALUES]): a receipt's savings.
     QList<QPair<QString, QVariant>> footValues;
 
     ReportData() = default;

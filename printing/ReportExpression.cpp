@@ -229,10 +229,14 @@ QString titleLinesText(const ReportData* data)
 
 QString footValuesText(const ReportData* data)
 {
-    QStringList parts;
-    if (data)
-        for (const auto& [name, value] : data->footValues) parts << name + QStringLiteral("：") + DisplayMask::plain(value);
-    return parts.join('\n');
+    // Two values a line, so that no value breaks between lines on a narrow receipt.
+    QString text;
+    if (!data) return text;
+    for (int i = 0; i < data->footValues.size(); ++i) {
+        if (i > 0) text += i % 2 ? QStringLiteral("　") : QStringLiteral("\n");
+        text += data->footValues.at(i).first + QStringLiteral("：") + DisplayMask::plain(data->footValues.at(i).second);
+    }
+    return text;
 }
 
 QVariant resolveName(const QString& rawName, const EvalContext& ctx)

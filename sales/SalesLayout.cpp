@@ -68,8 +68,8 @@ BillWindowDef SalesLayout::sell()
     d.kind = SalesKinds::sell();
     d.header = header({}, {});
     // Wide enough for every column, "金额" and "备注" included.
-    d.size = {1340, 597};
-    d.grids = {{goodsColumns(116) << GridColumn("FPriceFrom", "价格来源", 110)
+    d.size = {1380, 597};
+    d.grids = {{goodsColumns(116) << GridColumn("FPriceFrom", "价格来源", 150)
                                   << GridColumn("FReturnAmount", "退货数量", 61).right()
                                   << GridColumn("FRemark", "备注", 184).editable()}};
     d.actions = kActions;

@@ -236,14 +236,14 @@ private slots:
         bill.lines().setValue(0, "FStockID", "s1");
 
         // 123.456 is kept as 123.46 and earns 12 points at 10 yuan a point.
-        bill.lines().setValue(0, "FPrice", 123.456);
+        bill.lines().typeValue(0, "FPrice", 123.456);
         PosKinds::updateTotals(bill);
         QCOMPARE(bill.header("FAllMoney").toDouble(), 123.46);
         QCOMPARE(bill.header("FAllMark").toInt(), 12);
         QCOMPARE(PosKinds::points(123.46, 0), 0);
 
         // A free gift is asked for; No stops, and the payment is then not asked.
-        bill.lines().setValue(0, "FPrice", 0);
+        bill.lines().typeValue(0, "FPrice", 0);
         PosKinds::updateTotals(bill);
         prompt.expect("商品：'玻璃水'是否免费赠送？", Prompt::No);
         QVERIFY(!bill.save());
@@ -354,10 +354,10 @@ private slots:
         QVERIFY(sale.enterCode(0, "商品编号", "F001"));
         QCOMPARE(sale.lines().value(0, "FAmount").toDouble(), 1.0);
         sale.lines().setValue(0, "FAmount", 10);
-        sale.lines().setValue(0, "FAllMoney", -1);
+        sale.lines().typeValue(0, "FAllMoney", -1);
         prompt.expect("金额不能小于零!");
         QVERIFY(!sale.save());
-        sale.lines().setValue(0, "FAllMoney", 300);
+        sale.lines().typeValue(0, "FAllMoney", 300);
         prompt.expect("信息保存成功!");
         QVERIFY(sale.save());
         QCOMPARE(charge.lastDue, 300.0);

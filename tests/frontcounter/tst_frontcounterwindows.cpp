@@ -289,7 +289,7 @@ private slots:
                 QVERIFY(d);
                 QVERIFY(d->session().enterCode(0, "商品编号", "F001"));
                 d->session().lines().setValue(0, "FAmount", 10);
-                d->session().lines().setValue(0, "FAllMoney", 300);
+                d->session().lines().typeValue(0, "FAllMoney", 300);
                 QVERIFY(d->grab().save(out.filePath("frmClientTime.png")));
                 later([d] { d->btnSaveExit->click(); });
             })

@@ -28,18 +28,18 @@ class TestPricingStories : public QObject {
     static QString money(double v) { return QLocale(QLocale::Chinese, QLocale::China).toString(v, 'f', 2); }
     static double number(QString shown) { return shown.remove(',').trimmed().toDouble(); }
 
-    // The promotion line in force today for `kind` ("全部", "会员") whose goods the default
-    // warehouse holds.
-    Promoted promoted(const QString& kind)
+    // The promotion line in force today for `kind` ("全部", "会员"), with goods the default
+    // warehouse holds when the story sells them.
+    Promoted promoted(const QString& kind, bool inStock = true)
     {
         const QList<QSqlRecord> rows = DM->OpenSQL(
             "SELECT G.FGoodsCode, M.FName, L.FPrice, L.FDiscount FROM S_SalesList L JOIN S_SalesMain M ON M.FBillID=L.FBillID"
             " JOIN Bs_GoodsInfo G ON G.FGoodsID=L.FGoodsID"
-            " WHERE L.FType=? AND M.FFirstDate<=? AND M.FEndDate>=?"
-            " AND (SELECT coalesce(sum(S.FAmount),0) FROM C_StockMain S JOIN Bs_StockInfo W ON W.FStockID=S.FStockID"
-            "      WHERE S.FGoodsID=L.FGoodsID AND coalesce(W.FDefault,0)=1)>=2"
+            " WHERE L.FType=? AND M.FFirstDate<=? AND M.FEndDate>=? AND (?=0 OR"
+            " (SELECT coalesce(sum(S.FAmount),0) FROM C_StockMain S JOIN Bs_StockInfo W ON W.FStockID=S.FStockID"
+            "      WHERE S.FGoodsID=L.FGoodsID AND coalesce(W.FDefault,0)=1)>=2)"
             " ORDER BY L.FDiscount, G.FGoodsCode",
-            {kind, today(), today()});
+            {kind, today(), today(), inStock ? 1 : 0});
         if (rows.isEmpty()) return {};
         return {rows.first().value(0).toString(), rows.first().value(1).toString(), rows.first().value(2).toDouble(),
                 rows.first().value(3).toDouble()};
@@ -94,8 +94,11 @@ private slots:
             u.click("保存");
             u.waitForWindow("收款");
             u.click("抵用券结帐：");
-            u.choose("面额", face);
-            u.check(number(u.valueBeside("抵用金额")) == face.toDouble(), "one voucher of " + face + " covers " + face);
+            // From the count back to the face value, one step down the list: 20 → 50.
+            u.key(Qt::Key_Backtab);
+            if (face == "50") u.key(Qt::Key_Down);
+            u.check(number(u.valueBeside("抵用金额")) == face.toDouble(),
+                    "one voucher of " + face + " covers " + face + ": " + u.valueBeside("抵用金额") + " / " + u.valueBeside("张数"));
             u.check(std::fabs(number(u.valueBeside("实收")) - (due - face.toDouble())) < 0.005, "cash pays the rest");
             u.click("确定");
             u.expectMessage("信息保存成功!");
@@ -121,7 +124,7 @@ private slots:
     // Goods promoted for members only cost a walk-in customer their own price.
     void walkInPaysListPriceOfMembersOnlyPromotion()
     {
-        const Promoted p = promoted("会员");
+        const Promoted p = promoted("会员", false);
         QVERIFY(!p.code.isEmpty());
         DemoShop::loginAs("收银员");
         TfrmPosMain desk;

@@ -8,7 +8,9 @@
 #include "frontcounter/PosKinds.h"
 #include "frontcounter/PosReceipt.h"
 #include "members/CountCardKinds.h"
+#include "printing/DefaultTemplates.h"
 #include "printing/ReportData.h"
+#include "printing/ReportEngine.h"
 #include "sales/SalesKinds.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestAccountSet.h"
@@ -394,11 +396,15 @@ private slots:
         QStringList foot;
         for (const auto& [name, value] : receipt.footValues) foot << name + "：" + value.toString();
         QCOMPARE(foot, (QStringList{"原价合计：300.00", "优惠金额：55.00", "应收金额：245.00", "抵用券金额：150.00", "实付金额：95.00"}));
+        const auto printed = ReportEngine::prepare(DefaultTemplates::receiptTemplate(), receipt);
+        QVERIFY(printed);
+        const QString texts = printed->pages.first().texts().join(' ');
+        QVERIFY2(texts.contains("优惠金额：55.00") && texts.contains("实付金额：95.00") && !texts.contains("错误"), qPrintable(texts));
 
         QVERIFY(deletePosSale(id));
         QCOMPARE(DM->QueryValue("select count(*) from S_PosVoucher where FBillID=?", {id}), QString("0"));
     }
 };
 
-QTEST_GUILESS_MAIN(TestPricing)
+QTEST_MAIN(TestPricing)
 #include "tst_pricing.moc"

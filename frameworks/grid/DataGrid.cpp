@@ -26,9 +26,11 @@ constexpr int kRowHeight = 20;
 constexpr int kFitRows = 20;
 constexpr int kFitMaxWidth = 360;
 
-// Widens the columns narrower than their title or a value of the first rows.
-void fitColumns(DataGrid* grid)
+// Widens the columns narrower than their title or a value of the first rows; true when one
+// was widened.
+bool fitColumns(DataGrid* grid)
 {
+    bool widened = false;
     QTableView* v = grid->view();
     const QFontMetrics titles = v->horizontalHeader()->fontMetrics();
     const QFontMetrics cells = v->fontMetrics();
@@ -40,8 +42,12 @@ void fitColumns(DataGrid* grid)
         if (!col.checkBox)
             for (int r = 0; r < rows; ++r) need = std::max(need, cells.horizontalAdvance(grid->gridModel()->displayText(r, c)) + margin);
         need = std::min(need, kFitMaxWidth);
-        if (need > col.width) grid->setColumnWidth(c, need);
+        if (need > col.width) {
+            grid->setColumnWidth(c, need);
+            widened = true;
+        }
     }
+    return widened;
 }
 
 // On the grid's first show its window opens wide enough for the columns, as far as the
@@ -251,18 +257,22 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(thi
     connect(m_model, &GridModel::footersChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { emit rowDoubleClicked(m_model->sourceRow(i.row())); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::onCurrentChanged);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        fitColumns(this);
-        // Rows read after the window opened (long work) widen it once, as if they had been
-        // there at its opening; later queries leave the size the user has.
-        if (isVisible() && property("windowFitted").toBool() && !property("rowsFitted").toBool() && m_model->rowCount() > 0) {
-            setProperty("rowsFitted", true);
-            QTimer::singleShot(0, this, [this] { fitWindow(this); });
-        }
+    // Rows read after the window opened (long work, batches) widen it as rows present at its
+    // opening do, when their values widened a column.
+    auto refit = [this](bool widened) {
+        if (!widened || !isVisible() || !property("windowFitted").toBool() || m_refitPending) return;
+        m_refitPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_refitPending = false;
+            fitWindow(this);
+        });
+    };
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this, refit] {
+        refit(fitColumns(this));
         if (m_model->rowCount() > 0 && !m_view->currentIndex().isValid()) setCurrentRow(0);
     });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
-        if (first < kFitRows) fitColumns(this);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this, refit](const QModelIndex&, int first) {
+        if (first < kFitRows) refit(fitColumns(this));
     });
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
         if (from.row() < kFitRows) fitColumns(this);
@@ -509,7 +519,6 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
     // After the window's own first show (its opening query) has run.
     if (watched == this && event->type() == QEvent::Show && !property("windowFitted").toBool()) {
         setProperty("windowFitted", true);
-        if (m_model->rowCount() > 0) setProperty("rowsFitted", true);
         fitColumns(this);
         QTimer::singleShot(0, this, [this] { fitWindow(this); });
     }

@@ -82,6 +82,7 @@ private:
     GridModel* m_model;
     QTableView* m_view;
     QTableView* m_frozenView = nullptr;
+    bool m_refitPending = false;
     GridFooter* m_footer;
     QMenu* m_pmColumn;
     QString m_windowKey;

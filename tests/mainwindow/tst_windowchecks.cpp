@@ -121,7 +121,12 @@ class TestWindowChecks : public QObject {
         if (!w->isWindow()) w->setWindowFlag(Qt::Window, true);
         w->show();
         if (!QTest::qWaitForWindowExposed(w)) return {};
-        for (LongWork* work : w->findChildren<LongWork*>()) work->wait(60000);
+        // The rows as a person sees them: once the window's reading (started just after its
+        // showing) has ended and the window has fitted them.
+        for (int settle = 0; settle < 3; ++settle) {
+            QTest::qWait(20);
+            for (LongWork* work : w->findChildren<LongWork*>()) work->wait(60000);
+        }
         QTest::qWait(20);
         return w;
     }

@@ -65,7 +65,9 @@ void fitWindow(DataGrid* grid)
         int total = 0;
         for (int c = 0; c < grid->columnCount(); ++c)
             if (!v->isColumnHidden(c)) total += v->columnWidth(c);
-        const int extra = total - v->viewport()->width();
+        // Rows beyond the visible ones bring the vertical scroll bar: its width is kept free.
+        const bool barComing = !v->verticalScrollBar()->isVisible() && v->verticalHeader()->length() > v->viewport()->height();
+        const int extra = total - v->viewport()->width() + (barComing ? v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v) : 0);
         if (extra <= 0) break;
         const int width = screen.isValid() ? std::min(win->width() + extra + 2, screen.width()) : win->width() + extra + 2;
         if (width <= win->width()) break;

@@ -60,12 +60,14 @@ void fitWindow(DataGrid* grid)
     QTableView* v = grid->view();
     const QRect screen = win->screen() ? win->screen()->availableGeometry() : QRect();
     // A splitter may give part of the growth to a side panel: measured again after each step.
-    for (int step = 0; step < 3; ++step) {
+    for (int step = 0; step < 10; ++step) {
         if (win->layout()) win->layout()->activate();
         int total = 0;
         for (int c = 0; c < grid->columnCount(); ++c)
             if (!v->isColumnHidden(c)) total += v->columnWidth(c);
-        const int extra = total - v->viewport()->width();
+        // Rows beyond the visible ones bring the vertical scroll bar: its width is kept free.
+        const bool barComing = !v->verticalScrollBar()->isVisible() && v->verticalHeader()->length() > v->viewport()->height();
+        const int extra = total - v->viewport()->width() + (barComing ? v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v) : 0);
         if (extra <= 0) break;
         const int width = screen.isValid() ? std::min(win->width() + extra + 2, screen.width()) : win->width() + extra + 2;
         if (width <= win->width()) break;
@@ -257,25 +259,29 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(thi
     connect(m_model, &GridModel::footersChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { emit rowDoubleClicked(m_model->sourceRow(i.row())); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::onCurrentChanged);
-    // Rows read after the window opened (long work, batches) widen it as rows present at its
-    // opening do, when their values widened a column.
-    auto refit = [this](bool widened) {
-        if (!widened || !isVisible() || !property("windowFitted").toBool() || m_refitPending) return;
-        m_refitPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_refitPending = false;
-            fitWindow(this);
-        });
-    };
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this, refit] {
-        refit(fitColumns(this));
+    // Rows arriving may widen a column or bring the vertical scroll bar, which narrows the grid:
+    // the window is fitted again.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        fitColumns(this);
+        refitWindow();
         if (m_model->rowCount() > 0 && !m_view->currentIndex().isValid()) setCurrentRow(0);
     });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this, refit](const QModelIndex&, int first) {
-        if (first < kFitRows) refit(fitColumns(this));
+    // Lines typed into a bill fit it again only when a value widened its column, so a window
+    // the user narrowed stays so.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
+        if (first >= kFitRows) return;
+        const bool widened = fitColumns(this);
+        refitWindow(widened || first == 0);
+    });
+    // The vertical scroll bar appearing narrows the grid by its width.
+    connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+        const bool scrolls = max > 0;
+        if (scrolls == m_scrolls) return;
+        m_scrolls = scrolls;
+        refitWindow(scrolls);
     });
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
-        if (from.row() < kFitRows) fitColumns(this);
+        if (from.row() < kFitRows) refitWindow(fitColumns(this));
     });
     installEventFilter(this);
 
@@ -303,8 +309,21 @@ void DataGrid::setColumns(const QList<GridColumn>& columns)
         m_view->setColumnHidden(c, !columns.at(c).visible);
     }
     fitColumns(this);
+    refitWindow();
     syncFrozenColumns();
     m_footer->update();
+}
+
+// Rows read or columns shown after the window opened (long work, batches, a filter that shows
+// a column) widen it as they would have at its opening.
+void DataGrid::refitWindow(bool needed)
+{
+    if (!needed || !isVisible() || !property("windowFitted").toBool() || m_refitPending) return;
+    m_refitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refitPending = false;
+        fitWindow(this);
+    });
 }
 
 int DataGrid::columnOf(const QString& caption) const
@@ -346,6 +365,7 @@ void DataGrid::setColumnVisible(int col, bool visible)
     if (visible) m_view->setColumnWidth(col, columns().at(col).width); // not the width it had when hidden
     syncFrozenColumns();
     m_footer->update();
+    refitWindow(visible);
 }
 
 bool DataGrid::isColumnVisible(int col) const { return col >= 0 && col < columnCount() && columns().at(col).visible; }
@@ -353,10 +373,12 @@ bool DataGrid::isColumnVisible(int col) const { return col >= 0 && col < columnC
 void DataGrid::setColumnWidth(int col, int width)
 {
     if (col < 0 || col >= columnCount() || width <= 0) return;
+    const bool wider = width > m_model->column(col).width;
     m_model->column(col).width = width;
     const QScopedValueRollback<bool> programmatic(m_settingWidths, true);
     m_view->setColumnWidth(col, width);
     syncFrozenColumns();
+    refitWindow(wider && columns().at(col).visible);
 }
 
 void DataGrid::onSectionResized(int col, int newSize)

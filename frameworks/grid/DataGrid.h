@@ -77,12 +77,14 @@ private:
     void onSectionResized(int col, int newSize);
     void layoutFrozen();
     void syncFrozenColumns();
+    void refitWindow(bool needed = true);
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
 
     GridModel* m_model;
     QTableView* m_view;
     QTableView* m_frozenView = nullptr;
     bool m_refitPending = false;
+    bool m_scrolls = false;
     GridFooter* m_footer;
     QMenu* m_pmColumn;
     QString m_windowKey;

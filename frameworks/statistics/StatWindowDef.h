@@ -76,7 +76,7 @@ struct StatWindowDef {
     bool queryOnShow = true;
     bool headingRows = false; // rows with an empty FBillType are headings, painted as the footer
     // Bar chart of the rows: label and value fields (empty: no chart); the detail fields are
-    // shown after the label where drawn rows share a name (goods by specification and colour).
+    // shown after the label where drawn rows share a name (goods by size, 规格型号, and colour).
     QString chartLabel, chartValue;
     QStringList chartDetails;
     std::optional<StatDrillDef> drill;

@@ -16,6 +16,8 @@ class TestMessageBox : public QObject {
         QString label;
         int height = 0;
         int lineSpacing = 0;
+        int width = 0;
+        int captionWidth = 0;
     };
 
     // Shows `text` through the production prompt and reads the box's label while it is open.
@@ -30,8 +32,10 @@ class TestMessageBox : public QObject {
             seen.label = label->text();
             seen.height = label->sizeHint().height();
             seen.lineSpacing = label->fontMetrics().lineSpacing();
+            seen.width = box->width();
+            seen.captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
             QCOMPARE(label->textFormat(), Qt::PlainText);
-            box->defaultButton()->click();
+            (box->defaultButton() ? box->defaultButton() : box->buttons().first())->click();
         });
         MessageBoxPrompt prompt;
         const Prompt::Answer a = prompt.show(QStringLiteral("系统提示"), text, Prompt::Question, buttons);
@@ -66,6 +70,14 @@ private slots:
         QVERIFY2(seen.height >= lines.size() * seen.lineSpacing - 2,
                  qPrintable(QStringLiteral("label %1 px high for %2 lines").arg(seen.height).arg(lines.size())));
         QCOMPARE(answer, Prompt::Yes);
+    }
+
+    // A two-character message still leaves its caption whole in the title bar.
+    void shortMessageKeepsItsCaption()
+    {
+        const Seen seen = showAndRead(QStringLiteral("好"), Prompt::OkButton);
+        QVERIFY2(seen.width >= seen.captionWidth + 120,
+                 qPrintable(QStringLiteral("box %1 px for a caption of %2 px").arg(seen.width).arg(seen.captionWidth)));
     }
 };
 

@@ -33,8 +33,8 @@ ReportTemplate fromResource(const QString& path)
     return t.value_or(ReportTemplate{});
 }
 
-// Receipt settings matching receipt.json: bands of 29.92, 4.42 and 25.16 mm.
-const ReceiptSettings::Values kReceiptSettings{88, 74, 13};
+// Receipt settings matching receipt.json: bands of 29.92, 4.42 and 32 mm.
+const ReceiptSettings::Values kReceiptSettings{88, 95, 13};
 
 } // namespace
 

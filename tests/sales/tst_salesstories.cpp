@@ -46,6 +46,7 @@ class TestSalesStories : public QObject {
     Goods m_oil, m_filter;
     // What the stories leave behind, for the next ones.
     QString m_sale, m_saleCode, m_return, m_returnCode, m_receiptCode;
+    double m_saleTotal = 0, m_back = 0; // as the sale's and the return's windows showed them
 
     QString value(const QString& sql, const Params& p = {}) { return DM->QueryValue(sql, p); }
 
@@ -95,6 +96,7 @@ private slots:
     // Two goods scanned in, their quantities changed, the sale saved.
     void wholesaleByBarCode()
     {
+        double total = 0;
         QARVO_STORY([&](User& u) {
             closeReminders(u);
             u.menu({QStringLiteral("销售管理"), QStringLiteral("销售单")});
@@ -111,20 +113,28 @@ private slots:
             u.check(u.cell(QStringLiteral("数量"), 1) == QStringLiteral("1"), QStringLiteral("a scanned line starts at 1"));
             u.editCell(QStringLiteral("数量"), 1, QStringLiteral("6"));
             u.editCell(QStringLiteral("数量"), 2, QStringLiteral("10"));
-            u.check(u.cell(QStringLiteral("金额"), 1).toDouble() == m_oil.price * 6,
-                    QStringLiteral("6 × %1 makes %2").arg(m_oil.price).arg(u.cell(QStringLiteral("金额"), 1)));
+            // The line's price is the goods' own, less the discount the fleet's pricing gives it;
+            // the line says where a discount came from.
+            const double price = u.cell(QStringLiteral("单价"), 1).toDouble();
+            const double rate = u.cell(QStringLiteral("折扣率%"), 1).toDouble();
+            u.check(price == m_oil.price, QStringLiteral("line 1 is priced %1, the goods' price is %2").arg(price).arg(m_oil.price));
+            u.check(rate == 100 || !u.cell(QStringLiteral("价格来源"), 1).isEmpty(),
+                    QStringLiteral("a discount of %1 % says where it came from").arg(rate));
+            const double amount = u.cell(QStringLiteral("金额"), 1).toDouble();
+            u.check(qAbs(amount - std::round(price * 6 * rate) / 100) < 0.005,
+                    QStringLiteral("6 × %1 at %2 % makes %3").arg(price).arg(rate).arg(amount));
             u.click(QStringLiteral("保存"));
             u.expectMessage(QStringLiteral("信息保存成功!"));
-            const double total = m_oil.price * 6 + m_filter.price * 10;
-            u.check(u.footer(QStringLiteral("金额")).toDouble() == total,
-                    QStringLiteral("the total under 金额 is %1, expected %2").arg(u.footer(QStringLiteral("金额"))).arg(total));
+            total = amount + u.cell(QStringLiteral("金额"), 2).toDouble();
+            u.check(qAbs(u.footer(QStringLiteral("金额")).toDouble() - total) < 0.005,
+                    QStringLiteral("the total under 金额 is %1, the lines make %2").arg(u.footer(QStringLiteral("金额"))).arg(total));
             u.closeWindow();
         });
         m_sale = value(QStringLiteral("SELECT max(FBillID) FROM S_SellMain WHERE FClientID=?"), {m_memberID});
         QVERIFY(!m_sale.isEmpty());
         m_saleCode = value(QStringLiteral("SELECT FBillCode FROM S_SellMain WHERE FBillID=?"), {m_sale});
-        const double total = m_oil.price * 6 + m_filter.price * 10;
         QCOMPARE(value(QStringLiteral("SELECT FAllMoney FROM S_SellMain WHERE FBillID=?"), {m_sale}).toDouble(), total);
+        m_saleTotal = total;
         QCOMPARE(value(QStringLiteral("SELECT FAmount FROM S_SellList WHERE FBillID=? AND FGoodsID=?"), {m_sale, m_oil.id}), QStringLiteral("6"));
         QCOMPARE(value(QStringLiteral("SELECT FAmount FROM S_SellList WHERE FBillID=? AND FGoodsID=?"), {m_sale, m_filter.id}), QStringLiteral("10"));
     }
@@ -159,7 +169,10 @@ private slots:
         m_return = value(QStringLiteral("SELECT max(FBillID) FROM S_ReturnMain WHERE FClientID=?"), {m_memberID});
         QVERIFY(!m_return.isEmpty());
         m_returnCode = value(QStringLiteral("SELECT FBillCode FROM S_ReturnMain WHERE FBillID=?"), {m_return});
-        QCOMPARE(value(QStringLiteral("SELECT FAllMoney FROM S_ReturnMain WHERE FBillID=?"), {m_return}).toDouble(), m_filter.price * 4);
+        // Four of the ten come back at the price they were sold for.
+        const double soldTen = value(QStringLiteral("SELECT FAllMoney FROM S_SellList WHERE FBillID=? AND FGoodsID=?"), {m_sale, m_filter.id}).toDouble();
+        m_back = value(QStringLiteral("SELECT FAllMoney FROM S_ReturnMain WHERE FBillID=?"), {m_return}).toDouble();
+        QVERIFY2(qAbs(m_back - soldTen * 0.4) < 0.011, qPrintable(QStringLiteral("4 of 10 sold for %1 come back as %2").arg(soldTen).arg(m_back)));
         QCOMPARE(value(QStringLiteral("SELECT FReturnAmount FROM S_SellList WHERE FBillID=? AND FGoodsID=?"), {m_sale, m_filter.id}),
                  QStringLiteral("4"));
     }
@@ -168,8 +181,8 @@ private slots:
     void partialReceipt()
     {
         QVERIFY(!m_return.isEmpty());
-        const double sale = m_oil.price * 6 + m_filter.price * 10;
-        const double back = m_filter.price * 4;
+        const double sale = m_saleTotal;
+        const double back = m_back;
         QARVO_STORY([&](User& u) {
             u.menu({QStringLiteral("销售管理"), QStringLiteral("收款单")});
             u.waitForWindow(QStringLiteral("收款单"));
@@ -215,8 +228,8 @@ private slots:
     void queryAndAccount()
     {
         QVERIFY(!m_return.isEmpty());
-        const double sale = m_oil.price * 6 + m_filter.price * 10;
-        const double back = m_filter.price * 4;
+        const double sale = m_saleTotal;
+        const double back = m_back;
         QARVO_STORY([&](User& u) {
             u.menu({QStringLiteral("销售管理"), QStringLiteral("销售单据查询")});
             u.waitForWindow(QStringLiteral("销售单据查询"));

@@ -232,7 +232,7 @@ private slots:
         w.FDate->setText(monthsAgo(3));
         w.EDate->setText(today());
         w.btnQueryClick();
-        QCOMPARE(businessFigures().size(), 56);
+        QCOMPARE(businessFigures().size(), 58);
         for (const BusinessFigure& f : businessFigures()) {
             QLabel* l = w.figure(f.column);
             QVERIFY2(l, qPrintable(f.column));

@@ -120,7 +120,7 @@ BillWindowDef window(const BillKind& kind, bool foot)
     charges.selector = "TfrmSelCharge";
     charges.hint = "请按F7选择其他费用";
     d.grids = {items, parts, charges};
-    d.exportCurrentGrid = true;
+    d.exportGrids = BillWindowDef::Export::CurrentGrid;
     d.actions = {"act_Add",  "act_Edit",    "act_Del",   "act_DelList", "act_Prior", "act_Next", "act_Cancel",
                  "act_Save", "act_Refresh", "act_Audit", "act_Export",  "act_Print"};
     return d;

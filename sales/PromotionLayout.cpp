@@ -111,6 +111,7 @@ BillWindowDef PromotionLayout::cash()
     goods.columns = goodsColumns() << GridColumn("FRemark", "备注", 184).editable();
     goods.codeStaysOnLine = true;
     d.grids = {goods, amounts};
+    d.exportGrids = BillWindowDef::Export::FirstGrid; // the goods the vouchers cover
     d.actions = kActions;
     return d;
 }

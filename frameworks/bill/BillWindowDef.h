@@ -68,6 +68,7 @@ struct BillWindowDef {
     QStringList actions;
     // "引单" opens the take-over picker of this line set (-1 = none or the window's own).
     int quoteSet = -1;
-    // "输出" writes the grid of the current tab alone (else every line grid).
-    bool exportCurrentGrid = false;
+    // What "输出" writes: every line grid, the grid of the tab shown, or the first grid alone.
+    enum class Export { AllGrids, CurrentGrid, FirstGrid };
+    Export exportGrids = Export::AllGrids;
 };

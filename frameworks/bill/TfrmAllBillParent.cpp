@@ -327,9 +327,13 @@ void TfrmAllBillParent::act_ExportExecute()
 {
     if (m_session->billCount() == 0) return;
     QList<DataGrid*> grids;
-    if (m_def.exportCurrentGrid) grids << currentGrid();
-    else
+    switch (m_def.exportGrids) {
+    case BillWindowDef::Export::CurrentGrid: grids << currentGrid(); break;
+    case BillWindowDef::Export::FirstGrid: grids << DBGridEh1; break;
+    case BillWindowDef::Export::AllGrids:
         for (LineGrid* g : m_grids) grids << g;
+        break;
+    }
     ExportGridsToExcel(grids);
 }
 

@@ -106,12 +106,12 @@ class TestCounterStories : public QObject {
         return {};
     }
 
-    static Goods service()
+    static Goods service(int nth = 0)
     {
         const QList<QSqlRecord> rows = DM->OpenSQL(QStringLiteral(
             "select FGoodsID,FGoodsCode,FBarCode,FGoodsName,FSalePrice from Bs_GoodsInfo where coalesce(FProperty,0)=0"
             " and coalesce(FEnable,0)=0 and FSalePrice>0 order by FGoodsCode"));
-        const QSqlRecord& r = rows.first();
+        const QSqlRecord& r = rows.at(nth);
         return {r.value(0).toString(), r.value(1).toString(), {}, r.value(3).toString(), r.value(4).toDouble()};
     }
 
@@ -397,6 +397,7 @@ private slots:
     {
         const Member m = member(false, false);
         const Goods s = service();
+        const Goods other = service(1); // on the same card; untouched by the use
         QARVO_STORY([&](User& u) {
             findByCard(u, m.code);
             u.key(Qt::Key_F12);
@@ -405,6 +406,9 @@ private slots:
             u.check(u.cell("商品名称", 1) == s.name, "the service is on line 1: " + u.cell("商品名称", 1));
             u.editCell("使用次数", 1, "10");
             u.editCell("金额", 1, "300");
+            u.typeIntoCell("商品编号", 2, other.code);
+            u.editCell("使用次数", 2, "5");
+            u.editCell("金额", 2, "100");
             u.click("保存");
             u.waitForWindow("收款");
             u.click("确定");
@@ -438,9 +442,15 @@ private slots:
             u.key(Qt::Key_F3);
         });
         const QString card = DM->QueryValue("select FBillID from S_TimeMain where FClientID=? order by FMakeTime desc, FBillID desc", {m.id});
-        QCOMPARE(DM->QueryValue("select FAmount from S_TimeList where FBillID=?", {card}).toDouble(), 10.0);
-        QCOMPARE(DM->QueryValue("select FAllMoney from S_TimeMain where FBillID=?", {card}).toDouble(), 300.0);
-        QCOMPARE(DM->QueryValue("select FUseAmount from S_TimeList where FBillID=?", {card}).toDouble(), 1.0);
+        const auto onCard = [&](const char* column, const Goods& g) {
+            return DM->QueryValue(QStringLiteral("select %1 from S_TimeList where FBillID=? and FGoodsID=?").arg(column), {card, g.id}).toDouble();
+        };
+        QCOMPARE(onCard("FAmount", s), 10.0);
+        QCOMPARE(onCard("FAmount", other), 5.0);
+        QCOMPARE(DM->QueryValue("select FAllMoney from S_TimeMain where FBillID=?", {card}).toDouble(), 400.0);
+        // "选择" cleared on the other service's line: only the ticked line was used.
+        QCOMPARE(onCard("FUseAmount", s), 1.0);
+        QCOMPARE(onCard("FUseAmount", other), 0.0);
         QVERIFY(Effects::differences(DM->AdoConn()).isEmpty());
     }
 

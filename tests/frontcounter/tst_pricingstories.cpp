@@ -2,11 +2,14 @@
 #include "frameworks/CounterReceipt.h"
 #include "frameworks/MainHooks.h"
 #include "frontcounter/TfrmPosMain.h"
+#include "frameworks/export/ExportGridsToExcel.h"
 #include "mainwindow/TfrmMain.h"
+#include "tests/frameworks/XlsxReader.h"
 #include "tests/support/DemoShop.h"
 #include "tests/support/UserDriver.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 #include <cmath>
 
@@ -208,6 +211,36 @@ private slots:
             u.click("撤消");
             u.closeWindow();
         });
+    }
+
+    // "输出" of the voucher bill writes the goods the vouchers cover, not the face values beside them.
+    void voucherBillExportsItsGoods()
+    {
+        QString written;
+        const auto opener = openExportedWorkbook;
+        openExportedWorkbook = [&](const QString& path) {
+            const QString kept = path + ".kept.xlsx";
+            QFile::remove(kept);
+            QFile::copy(path, kept);
+            written = kept;
+            return true;
+        };
+        DemoShop::loginAs("店长");
+        TfrmMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QARVO_STORY([&](User& u) {
+            u.menu({"销售管理", "现金抵用券管理"});
+            u.waitForWindow("现金抵用卷管理");
+            u.click("输出");
+            u.closeWindow();
+        });
+        openExportedWorkbook = opener;
+        QVERIFY(!written.isEmpty());
+        const XlsxReader book(written);
+        QCOMPARE(book.sheets, QStringList{"DBGridEh1"});
+        QCOMPARE(book.cells(0).value("A1"), QString("商品编号"));
+        QFile::remove(written);
     }
 };
 

@@ -260,6 +260,10 @@ private slots:
             u.typeIntoCell("项目编号", 1, "没有这个项目");
             u.check(!u.messageOpen(), "an unknown item code said: " + (u.messageOpen() ? u.messageText() : QString()));
             u.check(u.cell("项目名称", 1).isEmpty(), "an unknown code filled the line");
+            u.clickTab("维修配件");
+            u.typeIntoCell("商品编号", 1, "没有这个配件");
+            u.check(!u.messageOpen(), "an unknown part code said: " + (u.messageOpen() ? u.messageText() : QString()));
+            u.check(u.cell("商品名称", 1).isEmpty(), "an unknown part code filled the line");
             u.clickTab("其他费用");
             u.typeIntoCell("费用编号", 1, "没有这个费用");
             u.check(!u.messageOpen(), "an unknown fee code said something");

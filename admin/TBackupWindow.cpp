@@ -5,10 +5,13 @@
 #include "core/Prompt.h"
 #include "database/AccountSetUsers.h"
 #include "database/BackupRestore.h"
+#include "frameworks/LongWork.h"
+#include "frameworks/LongWorkBar.h"
 #include "frameworks/RestoreWatch.h"
 #include "frameworks/WindowRegistry.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -22,7 +25,20 @@ QARVO_REGISTER_WINDOW(TfrmDataRestore, "frmDataRestore")
 
 namespace {
 const QString kTip = QStringLiteral("提示");
+
+// The runner's progress and 取消 as the backup and restore routines ask for them.
+BackupRestore::Progress progressOf(LongWork::Context& c)
+{
+    return {[&c](qint64 done, qint64 total, const QString& what) {
+                try {
+                    c.progress(done, total, what);
+                } catch (const LongWork::Cancelled&) {
+                    // seen by `stopped` at once
+                }
+            },
+            [&c] { return c.cancelled(); }};
 }
+} // namespace
 
 TBackupWindow::TBackupWindow(Mode mode, QWidget* owner) : QDialog(owner), m_mode(mode)
 {
@@ -58,6 +74,11 @@ TBackupWindow::TBackupWindow(Mode mode, QWidget* owner) : QDialog(owner), m_mode
     form->addRow(backup ? QStringLiteral("备份文件名：") : QStringLiteral("恢复文件名："), fileRow);
     lay->addLayout(form);
     lay->addStretch(1);
+    work = new LongWork(this);
+    workBar = new LongWorkBar(work, this);
+    workBar->setStartText(backup ? QStringLiteral("正在备份…") : QStringLiteral("正在检查备份文件…"));
+    lay->addWidget(workBar);
+    connect(work, &LongWork::ended, this, [this] { setWorking(false); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     btnRun = new QPushButton(backup ? QStringLiteral("备份") : QStringLiteral("恢复"), this);
@@ -104,16 +125,34 @@ void TBackupWindow::runBackup()
     if (QFileInfo::exists(file)
         && Prompt::current().show(kTip, QStringLiteral("是否覆盖原来的文件？"), Prompt::Question, Prompt::YesNoButtons) != Prompt::Yes)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString error;
-    const bool ok = BackupRestore::backup(db, file, &error);
-    QApplication::restoreOverrideCursor();
-    if (!ok) {
-        Prompt::current().show(kTip, QStringLiteral("备份失败！\n") + error, Prompt::Critical, Prompt::OkButton);
-        return;
-    }
-    Prompt::current().show(kTip, QStringLiteral("备份成功！\n备份文件：") + file, Prompt::Information, Prompt::OkButton);
-    accept();
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    auto succeeded = [this, file] {
+        Prompt::current().show(kTip, QStringLiteral("备份成功！\n备份文件：") + file, Prompt::Information, Prompt::OkButton);
+        accept();
+    };
+    setWorking(true);
+    disconnect(work, &LongWork::cancelled, this, nullptr);
+    connect(work, &LongWork::cancelled, this, [this, file, started, succeeded] {
+        afterWork([file, started, succeeded] {
+            // Asked after the file was already in place: it is a whole, checked backup.
+            const QFileInfo written(file);
+            if (written.exists() && written.lastModified() >= started) succeeded();
+            else Prompt::hint(QStringLiteral("备份已取消，没有写入备份文件。"));
+        });
+    });
+    work->start(
+        [file](LongWork::Context& c) {
+            QString error;
+            const bool ok = BackupRestore::backup(c.db(), file, &error, progressOf(c));
+            c.checkCancel();
+            return QVariant(ok ? QString() : error);
+        },
+        [this, succeeded](const QVariant& result) {
+            afterWork([error = result.toString(), succeeded] {
+                if (error.isEmpty()) succeeded();
+                else Prompt::current().show(kTip, QStringLiteral("备份失败！\n") + error, Prompt::Critical, Prompt::OkButton);
+            });
+        });
 }
 
 void TBackupWindow::runRestore()
@@ -127,15 +166,31 @@ void TBackupWindow::runRestore()
         Prompt::current().show(kTip, QStringLiteral("找不到要恢复文件，请重新选择！"), Prompt::Warning, Prompt::OkButton);
         return;
     }
+    // The file is checked first (a large one takes a while), then the question is asked.
+    setWorking(true);
+    disconnect(work, &LongWork::cancelled, this, nullptr);
+    connect(work, &LongWork::cancelled, this, [this] {
+        afterWork([] { Prompt::hint(QStringLiteral("已取消，帐套保持原样。")); });
+    });
+    const ConnectionSettings target = DM->AdoConn().settings();
+    work->start(
+        [file, target](LongWork::Context& c) {
+            QString error;
+            const bool sound = BackupRestore::verify(target, file, &error);
+            c.checkCancel();
+            return QVariant(sound ? QString() : error);
+        },
+        [this, file](const QVariant& result) {
+            afterWork([this, file, error = result.toString()] {
+                if (error.isEmpty()) restoreChecked(file);
+                else Prompt::current().show(kTip, QStringLiteral("数据恢复失败！\n") + error, Prompt::Critical, Prompt::OkButton);
+            });
+        });
+}
+
+void TBackupWindow::restoreChecked(const QString& file)
+{
     Database& db = DM->AdoConn();
-    QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool sound = BackupRestore::verify(db.settings(), file, &error);
-    QApplication::restoreOverrideCursor();
-    if (!sound) {
-        Prompt::current().show(kTip, QStringLiteral("数据恢复失败！\n") + error, Prompt::Critical, Prompt::OkButton);
-        return;
-    }
     // The other programs on the account set: named in the question; on PostgreSQL their
     // sessions end before the restore, on SQLite they go on and are asked to log in again.
     QStringList others;
@@ -152,19 +207,63 @@ void TBackupWindow::runRestore()
             + question;
     }
     if (!Prompt::ask(QStringLiteral("系统信息"), question)) return;
-    BackupRestore::RestoreOptions options;
-    options.endOtherSessions = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = BackupRestore::restore(db, file, &error, options);
-    QApplication::restoreOverrideCursor();
-    if (!ok) {
-        // The current data are still in place: the program goes on.
-        Prompt::current().show(kTip, QStringLiteral("数据恢复失败！\n") + error, Prompt::Critical, Prompt::OkButton);
-        return;
-    }
+    m_stampBefore = BackupRestore::restoreStamp(db);
+    setWorking(true);
+    disconnect(work, &LongWork::cancelled, this, nullptr);
+    connect(work, &LongWork::cancelled, this, [this] {
+        afterWork([this] {
+            // Asked after the restored data were in place: the restore is done.
+            if (BackupRestore::restoreStamp(DM->AdoConn()) != m_stampBefore) restored();
+            else Prompt::hint(QStringLiteral("恢复已取消，帐套保持原样。"));
+        });
+    });
+    work->start(
+        [file](LongWork::Context& c) {
+            BackupRestore::RestoreOptions options;
+            options.endOtherSessions = true;
+            options.progress = progressOf(c);
+            QString error;
+            const bool ok = BackupRestore::restore(c.db(), file, &error, options);
+            c.checkCancel();
+            return QVariant(ok ? QString() : error);
+        },
+        [this](const QVariant& result) {
+            afterWork([this, error = result.toString()] {
+                // Failed: the current data are still in place and the program goes on.
+                if (error.isEmpty()) restored();
+                else Prompt::current().show(kTip, QStringLiteral("数据恢复失败！\n") + error, Prompt::Critical, Prompt::OkButton);
+            });
+        });
+}
+
+void TBackupWindow::restored()
+{
     // This program's own restore: its next click is not a stranger's.
     RestoreWatch::resync();
     Prompt::current().show(kTip, QStringLiteral("数据恢复成功！请重启软件！"), Prompt::Information, Prompt::OkButton);
     accept();
     AdminHooks::restartProgram()();
+}
+
+void TBackupWindow::afterWork(std::function<void()> fn)
+{
+    // Queued: the strip has gone and the buttons are back before a message shows.
+    QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+}
+
+void TBackupWindow::setWorking(bool on)
+{
+    btnRun->setEnabled(!on);
+    btnFile->setEnabled(!on);
+    btnCancel->setVisible(!on);
+}
+
+// Closing the window while its work runs stops the work, as "取消" does.
+void TBackupWindow::reject()
+{
+    if (work->isRunning()) {
+        work->cancel();
+        return;
+    }
+    QDialog::reject();
 }

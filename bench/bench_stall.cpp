@@ -1,13 +1,15 @@
 // How long the window stops answering during each long operation, on the large shop: the
 // reminder summary with both days empty, a year of statistics and accounts, the bill query
 // over a year, the export of a year's lines to Excel, a modem pass on a port that does not
-// answer, and "数据清理" (last: it empties the copy's bills). For each: the total time, the
+// answer, "数据备份" and "数据恢复" of that backup, and "数据清理" (last: it empties the copy's
+// bills). For each: the total time, the
 // time to the first rows shown where rows arrive, and the longest stall of the window
 // thread's event loop (StallProbe). Figures only; no pass or fail.
 //
 //   bench_stall [LargeShop options: --pg "host=… dbname=…" --members N --scale F --fresh]
 //               [--only TEXT]
 #include "admin/AdminHooks.h"
+#include "admin/TBackupWindow.h"
 #include "bench/LargeShop.h"
 #include "bench/ReminderSources.h"
 #include "bench/StallProbe.h"
@@ -172,6 +174,26 @@ int main(int argc, char* argv[])
                                            [] { return !Messages::modem().isBusy(); });
         record(QStringLiteral("automatic text pass, modem not answering"), 0, r);
         ::close(master);
+    }
+    if (wanted("backup") || wanted("restore")) {
+        // Through the windows, as the administrator does it: "..." chooses the file, "备份" or
+        // "恢复" runs (the questions answered yes), the restore replacing the copy by its own
+        // backup.
+        const QString file = dir.filePath(QStringLiteral("stall.cxbak"));
+        AdminHooks::chooseBackupFile() = [file](QWidget*, bool) { return file; };
+        AdminHooks::restartProgram() = [] {};
+        auto run = [&](const QString& cls, const QString& what) {
+            auto w = open<TBackupWindow>(cls);
+            w->show();
+            w->btnFile->click();
+            // The restore checks the file first, then asks and restores: done once the window
+            // has closed.
+            const auto r = StallProbe::measure([&] { w->btnRun->click(); }, [&] { return !w->isVisible(); });
+            record(w->isVisible() ? what + QStringLiteral(" (did not finish)") : what, 0, r);
+        };
+        run(QStringLiteral("TfrmDataBackUp"), QStringLiteral("数据备份"));
+        if (QFile::exists(file)) run(QStringLiteral("TfrmDataRestore"), QStringLiteral("数据恢复 (the backup just made)"));
+        QFile::remove(file);
     }
     if (wanted("clear")) {
         const int bills = db.scalar("SELECT COUNT(*) FROM S_SellMain").toInt();

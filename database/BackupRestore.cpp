@@ -33,6 +33,19 @@ namespace {
 // The longest a PostgreSQL tool may run: a large shop dumps and restores within minutes.
 constexpr int kToolTimeoutMs = 30 * 60 * 1000;
 
+const QString kStopped = QStringLiteral("操作已取消。");
+
+// Reports a step; false (with `error` set) once the work was asked to stop.
+bool step(const Progress& p, qint64 done, qint64 total, const QString& what, QString* error)
+{
+    if (p.report) p.report(done, total, what);
+    if (p.stopped && p.stopped()) {
+        *error = kStopped;
+        return false;
+    }
+    return true;
+}
+
 // Tables every backup must hold, whatever its version.
 const QStringList kCoreTables = {QStringLiteral("Sys_DbInfo"), QStringLiteral("Sys_Company"),
                                  QStringLiteral("Sys_UserInfo"), QStringLiteral("Sys_RoleInfo")};
@@ -96,7 +109,7 @@ bool inspectSqlite(const QString& file, int* version, QString* error)
     return ok;
 }
 
-bool backupSqlite(Database& db, const QString& file, QString* error)
+bool backupSqlite(Database& db, const QString& file, QString* error, const Progress& progress)
 {
     if (db.inTransaction()) {
         *error = QStringLiteral("正在保存数据，请稍后再备份。");
@@ -104,6 +117,7 @@ bool backupSqlite(Database& db, const QString& file, QString* error)
     }
     const QString part = file + QStringLiteral(".part");
     QFile::remove(part);
+    if (!step(progress, 0, 3, QStringLiteral("正在复制数据…"), error)) return false;
     try {
         db.exec(QStringLiteral("VACUUM INTO ?"), {part});
     } catch (const DbError& e) {
@@ -112,7 +126,8 @@ bool backupSqlite(Database& db, const QString& file, QString* error)
         return false;
     }
     int version = 0;
-    if (!inspectSqlite(part, &version, error)) {
+    if (!step(progress, 1, 3, QStringLiteral("正在检查备份文件…"), error) || !inspectSqlite(part, &version, error)
+        || !step(progress, 2, 3, QStringLiteral("正在写入备份文件…"), error)) {
         QFile::remove(part);
         return false;
     }
@@ -157,7 +172,7 @@ sqlite3* sqliteHandle(Database& db)
 // Copies every page of the database `from` into the account set `db` through SQLite's online
 // backup, as one write transaction of `db`'s connection: other programs go on reading the old
 // pages until it commits, then read the new ones.
-bool copyPages(Database& db, const QString& from, QString* error)
+bool copyPages(Database& db, const QString& from, QString* error, const Progress& progress)
 {
     sqlite3* dest = sqliteHandle(db);
     if (!dest) {
@@ -177,15 +192,29 @@ bool copyPages(Database& db, const QString& from, QString* error)
         return false;
     }
     // Another program's save holds the write lock for a moment: wait for it, within a bound.
+    // The pages go over in slices, the write transaction held from the first to the last: a
+    // stop between slices rolls it back and the account set stays as it was.
     QElapsedTimer waited;
     waited.start();
     int rc;
-    while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-        if (waited.elapsed() > 30000) break;
-        sqlite3_sleep(50);
+    bool stopped = false;
+    for (;;) {
+        rc = sqlite3_backup_step(b, 256);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            if (waited.elapsed() > 30000) break;
+            sqlite3_sleep(50);
+            continue;
+        }
+        if (rc != SQLITE_OK) break;
+        const int total = sqlite3_backup_pagecount(b);
+        if (!step(progress, total - sqlite3_backup_remaining(b), total, QStringLiteral("正在写入帐套…"), error)) {
+            stopped = true;
+            break;
+        }
     }
     sqlite3_backup_finish(b);
     sqlite3_close(src);
+    if (stopped) return false;
     if (rc != SQLITE_DONE) {
         *error = rc == SQLITE_BUSY || rc == SQLITE_LOCKED
             ? QStringLiteral("其他电脑或程序正在保存数据，30 秒内没有完成，请稍后再恢复。")
@@ -197,10 +226,11 @@ bool copyPages(Database& db, const QString& from, QString* error)
     return true;
 }
 
-bool restoreSqlite(Database& db, const QString& file, QString* error)
+bool restoreSqlite(Database& db, const QString& file, QString* error, const Progress& progress)
 {
     int version = 0;
     if (!inspectSqlite(file, &version, error)) return false;
+    if (!step(progress, 1, 4, QStringLiteral("正在复制备份文件…"), error)) return false;
     if (db.inTransaction()) {
         *error = QStringLiteral("正在保存数据，请稍后再恢复。");
         return false;
@@ -216,6 +246,7 @@ bool restoreSqlite(Database& db, const QString& file, QString* error)
         return false;
     }
     QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (!step(progress, 2, 4, QStringLiteral("正在检查恢复的帐套…"), error)) return false;
     {
         Database restored(ConnectionSettings::sqlite(copy));
         if (!restored.open(error)) return false;
@@ -243,6 +274,7 @@ bool restoreSqlite(Database& db, const QString& file, QString* error)
                 *error = QStringLiteral("恢复后的帐套检查未通过：%1").arg(problems.first());
                 return false;
             }
+            if (!step(progress, 3, 4, QStringLiteral("正在检查恢复的帐套…"), error)) return false;
             Database::Transaction tx(restored);
             bumpChangeCounters(restored, highestCounter(db));
             tx.commit();
@@ -252,7 +284,7 @@ bool restoreSqlite(Database& db, const QString& file, QString* error)
             return false;
         }
     }
-    return copyPages(db, copy, error);
+    return copyPages(db, copy, error, progress);
 }
 
 // ---- PostgreSQL
@@ -260,13 +292,14 @@ bool restoreSqlite(Database& db, const QString& file, QString* error)
 struct ToolRun {
     int exitCode = -1;
     bool timedOut = false;
+    bool stopped = false;
     QByteArray out, err;
 };
 
 // Runs a PostgreSQL tool without a shell; a run longer than `timeoutMs` is ended, and with it
 // the tool's session on `server` (a session waiting for a lock would hold its own until then).
 ToolRun runTool(const QString& program, const QStringList& args, int timeoutMs = 60000,
-                const ConnectionSettings* server = nullptr)
+                const ConnectionSettings* server = nullptr, const std::function<bool()>& stopped = {})
 {
     ToolRun r;
     QProcess p;
@@ -283,8 +316,19 @@ ToolRun runTool(const QString& program, const QStringList& args, int timeoutMs =
         return r;
     }
     p.closeWriteChannel();
-    if (!p.waitForFinished(timeoutMs)) {
-        r.timedOut = true;
+    // Waited for in short turns, so that a stop is seen within a moment.
+    QElapsedTimer running;
+    running.start();
+    bool finished = false;
+    while (!(finished = p.waitForFinished(100)) && p.state() != QProcess::NotRunning) {
+        if (timeoutMs >= 0 && running.elapsed() > timeoutMs) break;
+        if (stopped && stopped()) {
+            r.stopped = true;
+            break;
+        }
+    }
+    if (!finished && p.state() != QProcess::NotRunning) {
+        r.timedOut = !r.stopped;
         p.kill();
         p.waitForFinished(10000);
         if (server) {
@@ -360,12 +404,16 @@ bool inspectArchive(const QString& restoreTool, const QString& file, QString* er
 }
 
 bool dumpTo(const QString& dumpTool, const ConnectionSettings& s, const QString& file, QString* error,
-            int timeoutMs = kToolTimeoutMs)
+            int timeoutMs = kToolTimeoutMs, const std::function<bool()>& stopped = {})
 {
     const ToolRun r = runTool(dumpTool, {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
                                          QStringLiteral("--no-privileges"), QStringLiteral("--file"), file,
                                          QStringLiteral("--dbname"), s.conninfo()},
-                              timeoutMs, &s);
+                              timeoutMs, &s, stopped);
+    if (r.stopped) {
+        *error = kStopped;
+        return false;
+    }
     if (r.timedOut) {
         *error = QStringLiteral("pg_dump 在 %1内没有完成，已停止。").arg(minutes(timeoutMs));
         return false;
@@ -379,13 +427,17 @@ bool dumpTo(const QString& dumpTool, const ConnectionSettings& s, const QString&
 
 // One transaction: a restore that fails or is stopped leaves the database as it was.
 bool loadFrom(const QString& restoreTool, const ConnectionSettings& s, const QString& file, QString* error,
-              int timeoutMs = kToolTimeoutMs)
+              int timeoutMs = kToolTimeoutMs, const std::function<bool()>& stopped = {})
 {
     const ToolRun r = runTool(restoreTool, {QStringLiteral("--clean"), QStringLiteral("--if-exists"),
                                             QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
                                             QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
                                             QStringLiteral("--dbname"), s.conninfo(), file},
-                              timeoutMs, &s);
+                              timeoutMs, &s, stopped);
+    if (r.stopped) {
+        *error = kStopped;
+        return false;
+    }
     if (r.timedOut) {
         *error = QStringLiteral("恢复在 %1内没有完成（可能有其他电脑正占用数据表），已停止；帐套保持原样。").arg(minutes(timeoutMs));
         return false;
@@ -397,13 +449,16 @@ bool loadFrom(const QString& restoreTool, const ConnectionSettings& s, const QSt
     return true;
 }
 
-bool backupPg(Database& db, const QString& file, QString* error)
+bool backupPg(Database& db, const QString& file, QString* error, const Progress& progress)
 {
     QString dump, restore;
     if (!pgToolsReady(db, &dump, &restore, error)) return false;
     const QString part = file + QStringLiteral(".part");
     QFile::remove(part);
-    if (!dumpTo(dump, db.settings(), part, error) || !inspectArchive(restore, part, error)) {
+    if (!step(progress, 0, 2, QStringLiteral("正在导出数据…"), error)
+        || !dumpTo(dump, db.settings(), part, error, kToolTimeoutMs, progress.stopped)
+        || !step(progress, 1, 2, QStringLiteral("正在检查备份文件…"), error) || !inspectArchive(restore, part, error)
+        || !step(progress, 2, 2, QStringLiteral("正在写入备份文件…"), error)) {
         QFile::remove(part);
         return false;
     }
@@ -451,16 +506,21 @@ bool restorePg(Database& db, const QString& file, QString* error, const RestoreO
         if (!AccountSetUsers::endOthers(db, error)) return false;
     }
     const int timeoutMs = options.toolTimeoutMs > 0 ? options.toolTimeoutMs : kToolTimeoutMs;
+    const Progress& progress = options.progress;
     const qint64 oldMax = highestCounter(db);
     // The current data, kept aside until the restored set has passed the check.
     QTemporaryDir work;
     const QString before = work.filePath(QStringLiteral("before.cxbak"));
-    if (!work.isValid() || !dumpTo(dump, db.settings(), before, error, timeoutMs)) {
-        *error = QStringLiteral("无法保存当前数据：%1").arg(*error);
+    if (!step(progress, 1, 4, QStringLiteral("正在保存当前数据…"), error)) return false;
+    if (!work.isValid() || !dumpTo(dump, db.settings(), before, error, timeoutMs, progress.stopped)) {
+        if (*error != kStopped) *error = QStringLiteral("无法保存当前数据：%1").arg(*error);
         return false;
     }
     QString why;
-    if (loadFrom(restore, db.settings(), file, &why, timeoutMs)) {
+    if (!step(progress, 2, 4, QStringLiteral("正在恢复数据…"), error)) return false;
+    // pg_restore runs as one transaction: stopped, it leaves the account set as it was.
+    if (loadFrom(restore, db.settings(), file, &why, timeoutMs, progress.stopped)) {
+        if (progress.report) progress.report(3, 4, QStringLiteral("正在检查恢复的帐套…"));
         const QStringList problems = checkFresh(db.settings(), oldMax);
         if (problems.isEmpty()) return true;
         why = QStringLiteral("恢复后的帐套检查未通过：%1").arg(problems.first());
@@ -504,9 +564,9 @@ FileKind kindOf(const QString& file)
     return FileKind::Unknown;
 }
 
-bool backup(Database& db, const QString& file, QString* error)
+bool backup(Database& db, const QString& file, QString* error, const Progress& progress)
 {
-    return db.dialect().isSQLite() ? backupSqlite(db, file, error) : backupPg(db, file, error);
+    return db.dialect().isSQLite() ? backupSqlite(db, file, error, progress) : backupPg(db, file, error, progress);
 }
 
 bool verify(const ConnectionSettings& target, const QString& file, QString* error)
@@ -536,8 +596,9 @@ bool verify(const ConnectionSettings& target, const QString& file, QString* erro
 
 bool restore(Database& db, const QString& file, QString* error, const RestoreOptions& options)
 {
+    if (!step(options.progress, 0, 4, QStringLiteral("正在检查备份文件…"), error)) return false;
     if (!verify(db.settings(), file, error)) return false;
-    return db.dialect().isSQLite() ? restoreSqlite(db, file, error) : restorePg(db, file, error, options);
+    return db.dialect().isSQLite() ? restoreSqlite(db, file, error, options.progress) : restorePg(db, file, error, options);
 }
 
 qint64 restoreStamp(Database& db)

@@ -2,6 +2,7 @@
 #include "database/Database.h"
 
 #include <QString>
+#include <functional>
 
 // Backup files (*.cxbak) of an account set and their restore, for both backends.
 // SQLite: an online copy of the database file (VACUUM INTO), checked by integrity_check and
@@ -13,9 +14,18 @@ namespace BackupRestore {
 enum class FileKind { Missing, Unknown, SQLite, PgArchive };
 FileKind kindOf(const QString& file);
 
+// What a long backup or restore reports on its way, and how it is stopped (a window's "取消").
+// `stopped` is asked between steps and while a PostgreSQL tool runs; a stopped backup leaves
+// no file, a stopped restore leaves the account set as it was. Past the point where the
+// restored data replace the current ones the work is no longer stopped.
+struct Progress {
+    std::function<void(qint64 done, qint64 total, const QString& what)> report;
+    std::function<bool()> stopped;
+};
+
 // Writes a backup of `db` to `file`, replacing it. The file appears only once it has been
 // verified; on failure nothing is left behind and `error` says why.
-bool backup(Database& db, const QString& file, QString* error);
+bool backup(Database& db, const QString& file, QString* error, const Progress& progress = {});
 
 // True when `file` is a backup this account set can be restored from (same backend, sound,
 // the expected tables, a schema version not newer than the program's).
@@ -28,6 +38,7 @@ struct RestoreOptions {
     // PostgreSQL: the longest pg_dump or pg_restore may run (0: 30 minutes); then it is
     // stopped and the account set stays as it was.
     int toolTimeoutMs = 0;
+    Progress progress;
 };
 
 // Replaces the data of `db` by the backup's. The current data stay in place until the

@@ -261,6 +261,8 @@ private slots:
         QCOMPARE(w.cxFileName->text(), file);
         prompt.expectStart("备份成功！");
         w.btnRun->click();
+        // The backup runs off the window's thread; the answer comes once it has ended.
+        QTRY_VERIFY(prompt.allAnswered());
         // An existing file: "No" cancels.
         prompt.expect("是否覆盖原来的文件？", Prompt::No);
         w.btnRun->click();
@@ -270,10 +272,11 @@ private slots:
         r.btnFile->click();
         prompt.expect("恢复数据，将导致现有数据被覆盖。是否恢复数据?", Prompt::No);
         r.btnRun->click();
+        QTRY_VERIFY(prompt.allAnswered());
         QVERIFY(!restarted);
         prompt.expect("恢复数据，将导致现有数据被覆盖。是否恢复数据?", Prompt::Yes).expect("数据恢复成功！请重启软件！");
         r.btnRun->click();
-        QVERIFY(restarted);
+        QTRY_VERIFY_WITH_TIMEOUT(restarted, 30000);
         QVERIFY(prompt.allAnswered());
     }
 };

@@ -4,6 +4,7 @@
 // acts while it runs.
 #include "admin/AdminHooks.h"
 #include "core/DataModule.h"
+#include "database/BackupRestore.h"
 #include "database/Reminders.h"
 #include "frameworks/LongWork.h"
 #include "frameworks/LongWorkBar.h"
@@ -15,11 +16,13 @@
 #include "sms/ModemWorker.h"
 #include "tests/sms/FakeModem.h"
 #include "tests/support/DemoShop.h"
+#include "tests/support/TestAccountSet.h"
 #include "tests/support/UserDriver.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <atomic>
@@ -201,6 +204,66 @@ private slots:
         QVERIFY(QFileInfo::exists(opened));
         QFile::remove(opened);
         openExportedWorkbook = nullptr;
+    }
+
+    // "数据备份" held once the copy is written, before it is checked: "取消" leaves no file. Then
+    // "数据恢复" of that backup, held while it replaces the data (SQLite: between slices of
+    // pages in its one write transaction; PostgreSQL: before pg_restore): "取消" leaves the
+    // account set as it was, a bill made after the backup still there.
+    void backupAndRestoreCancelled()
+    {
+        DemoShop::loginAs("admin");
+        Database& db = shop->db();
+        QTemporaryDir dir;
+        const QString file = dir.filePath("demo.cxbak");
+        AdminHooks::chooseBackupFile() = [file](QWidget*, bool) { return file; };
+        {
+            g_hold = true;
+            g_holdStep = 2;
+            auto w = openWindow("TfrmDataBackUp");
+            auto* bar = w->findChild<LongWorkBar*>();
+            QARVO_STORY([&](User& u) {
+                u.click("...");
+                u.click("备份");
+                u.waitUntil("the strip with 取消", [&] { return bar->isVisible(); });
+                u.check(!u.canClick("备份"), "备份 waits while the backup runs");
+                u.waitUntil("the copy written", [&] { return QFileInfo::exists(file + ".part"); });
+                u.click("取消");
+                u.expectMessage("备份已取消，没有写入备份文件。");
+                u.check(u.canClick("备份"), "备份 is back after 取消");
+            });
+            QVERIFY(!QFileInfo::exists(file));
+            QVERIFY(!QFileInfo::exists(file + ".part"));
+            g_hold = false;
+            QARVO_STORY([&](User& u) {
+                u.click("备份");
+                u.expectMessageStarting("备份成功！", "确定");
+            });
+            QVERIFY(QFileInfo::exists(file));
+        }
+        // A unit made after the backup: a restore would take it away.
+        db.exec("INSERT INTO Bs_Unit(FUnitID,FChUnitName) VALUES('977','备份后')");
+        const qint64 stamp = BackupRestore::restoreStamp(db);
+        g_hold = true;
+        g_holdStep = TestAccountSet::onPostgres() ? 3 : 5;
+        auto w = openWindow("TfrmDataRestore");
+        auto* bar = w->findChild<LongWorkBar*>();
+        bool restarted = false;
+        const auto restart = AdminHooks::restartProgram();
+        AdminHooks::restartProgram() = [&] { restarted = true; };
+        QARVO_STORY([&](User& u) {
+            u.click("...");
+            u.click("恢复");
+            u.expectMessage("恢复数据，将导致现有数据被覆盖。是否恢复数据?", "是");
+            u.waitUntil("the strip with 取消", [&] { return bar->isVisible(); });
+            u.click("取消");
+            u.expectMessage("恢复已取消，帐套保持原样。");
+        });
+        QVERIFY(!restarted);
+        QCOMPARE(db.scalar("SELECT FChUnitName FROM Bs_Unit WHERE FUnitID='977'").toString(), QString("备份后"));
+        QCOMPARE(BackupRestore::restoreStamp(db), stamp);
+        db.exec("DELETE FROM Bs_Unit WHERE FUnitID='977'");
+        AdminHooks::restartProgram() = restart;
     }
 
     // A modem that does not answer: the text window stays answering and closes at once.

@@ -188,6 +188,7 @@ void fillDemo(Database& db, const QString& userPassword)
     DM->CurUserID = QStringLiteral("1");
     DM->CurRoleID = QStringLiteral("1");
     DM->CurUserName = QStringLiteral("admin");
+    DM->LoadCompany();
     // The window's own prompt comes back afterwards (the setup window still has to speak).
     Prompt* before = &Prompt::current();
     DemoPrompt quiet;

@@ -117,6 +117,8 @@ void DemoData::fill(Database& db, const QString& userPassword)
     fillPartners(db);
     fillGoods(db);
     fillMembers(db);
+    // Members earn a point for every 10 yuan spent at the counter.
+    db.exec("UPDATE Sys_Company SET FMoneyMark=10");
 
     // Two further roles with their users: a cashier at the front counter and a service manager.
     struct DemoRole { const char* id; const char* name; const char* user; const char* code; QStringList modules; };

@@ -38,6 +38,7 @@ TfrmClientTime::TfrmClientTime(QWidget* owner) : QDialog(owner)
                    GridColumn("FChColourName", "颜色", 50),
                    GridColumn("FAmount", "使用次数", 70).right().fmt(fmt::quantity).sumFooter().editable(),
                    GridColumn("FAllMoney", "金额", 90).right().fmt(fmt::money).sumFooter().editable(),
+                   GridColumn("FPriceFrom", "价格来源", 130),
                    GridColumn("FRemark", "备注", 140).editable()};
     def.frozenColumns = 0; // the cursor starts in the code column
     DBGridEh1 = new LineGrid(*m_bill, 0, def, add);

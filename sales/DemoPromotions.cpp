@@ -16,10 +16,12 @@ QString day(const QDate& d) { return d.toString(Qt::ISODate); }
 void fillPromotions()
 {
     if (DM->QueryValue(QStringLiteral("SELECT COUNT(*) FROM S_SalesMain")) != QLatin1String("0")) return;
-    // The season's promotion is on goods the shop keeps plenty of (the counter sells them).
+    // The season's promotion is on goods the shop keeps plenty of in the warehouse the counter
+    // sells from.
     QList<QSqlRecord> goods = DM->OpenSQL(
         QStringLiteral("SELECT G.FGoodsCode FROM Bs_GoodsInfo G WHERE G.FProperty=1 AND G.FSalePrice>0 AND"
-                       " (SELECT coalesce(sum(S.FAmount),0) FROM C_StockMain S WHERE S.FGoodsID=G.FGoodsID)>=20"
+                       " (SELECT coalesce(sum(S.FAmount),0) FROM C_StockMain S WHERE S.FGoodsID=G.FGoodsID AND S.FStockID="
+                       "  (SELECT min(FStockID) FROM Bs_StockInfo WHERE coalesce(FDefault,0)=1))>=10"
                        " ORDER BY G.FGoodsCode"));
     if (goods.size() < 4)
         goods = DM->OpenSQL(QStringLiteral("SELECT FGoodsCode FROM Bs_GoodsInfo WHERE FProperty=1 AND FSalePrice>0 ORDER BY FGoodsCode"));

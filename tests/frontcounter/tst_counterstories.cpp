@@ -405,7 +405,9 @@ private slots:
             u.typeIntoCell("商品编号", 1, s.code);
             u.check(u.cell("商品名称", 1) == s.name, "the service is on line 1: " + u.cell("商品名称", 1));
             u.editCell("使用次数", 1, "10");
+            u.check(!u.cell("价格来源", 1).isEmpty(), "the line says where its price came from");
             u.editCell("金额", 1, "300");
+            u.check(u.cell("价格来源", 1) == "手工改价", "a typed amount is the cashier's: " + u.cell("价格来源", 1));
             u.typeIntoCell("商品编号", 2, other.code);
             u.editCell("使用次数", 2, "5");
             u.editCell("金额", 2, "100");

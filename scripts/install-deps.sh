@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing Qarvo need, only when missing.
 set -euo pipefail
 PKGS=(
-  cmake ninja-build ccache g++ pkg-config
+  cmake ninja-build ccache g++ lld pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev libqt6svg6-dev qt6-translations-l10n
   libsodium-dev libzint-dev libxlsxwriter-dev libsqlite3-dev libpq-dev

@@ -8,6 +8,7 @@
 #include "core/PromotionRules.h"
 #include "core/Prompt.h"
 #include "core/Vouchers.h"
+#include "database/DecimalPlaces.h"
 
 #include <cmath>
 
@@ -68,15 +69,18 @@ bool cardStillCovers(BillSession& bill)
 
 double PosKinds::total(const BillSession& bill)
 {
+    // The lines' money as the sale and the receipt show it (to the shop's money places, half
+    // away from zero), so that the total is the sum the customer sees.
+    const int places = DecimalPlaces::current().placesOf(DecimalPlaces::Amount);
     const BillLineSet& lines = bill.lines();
     long double sum = 0;
     for (int r = 0; r < lines.lineCount(); ++r)
-        if (!lines.isBlank(r)) sum += lines.value(r, QStringLiteral("FAllMoney")).toDouble();
+        if (!lines.isBlank(r)) sum += DecimalPlaces::roundTo(lines.value(r, QStringLiteral("FAllMoney")).toDouble(), places);
     double discount = bill.header(QStringLiteral("FDiscount")).toDouble();
     if (discount == 0) discount = 100;
     double t = static_cast<double>(sum);
     if (t != 0) t = t * discount / 100;
-    return QString::number(t, 'f', 2).toDouble();
+    return DecimalPlaces::roundTo(t, 2);
 }
 
 int PosKinds::points(double total, int moneyMark)

@@ -236,7 +236,8 @@ private slots:
             const int s = u.findLine(QStringLiteral("单号"), m_saleCode);
             const int r = u.findLine(QStringLiteral("单号"), m_returnCode);
             u.check(s > 0 && r > 0, QStringLiteral("the query lists the sale and the return"));
-            u.check(shownMoney(u.cell(QStringLiteral("总金额"), s)) == sale && shownMoney(u.cell(QStringLiteral("总金额"), r)) == -back,
+            u.check(std::fabs(shownMoney(u.cell(QStringLiteral("总金额"), s)) - sale) < 0.005
+                        && std::fabs(shownMoney(u.cell(QStringLiteral("总金额"), r)) + back) < 0.005,
                     QStringLiteral("the query shows %1 and %2").arg(u.cell(QStringLiteral("总金额"), s), u.cell(QStringLiteral("总金额"), r)));
             u.check(u.cell(QStringLiteral("单据类型"), s) == QStringLiteral("批发销售")
                         && u.cell(QStringLiteral("单据类型"), r) == QStringLiteral("批发退货"),
@@ -258,7 +259,7 @@ private slots:
                         && u.findLine(QStringLiteral("单号"), m_receiptCode) > 0,
                     QStringLiteral("the account lists the sale, the return and the receipt: %1").arg(shown.join(QStringLiteral(" | "))));
             // The account's balance is what the member has: owing is below zero.
-            u.check(n > 0 && shownMoney(u.cell(QStringLiteral("结余"), n)) == -(sale - back - 500),
+            u.check(n > 0 && std::fabs(shownMoney(u.cell(QStringLiteral("结余"), n)) + (sale - back - 500)) < 0.005,
                     QStringLiteral("the account ends owing %1: %2").arg(sale - back - 500).arg(shown.join(QStringLiteral(" | "))));
             u.closeWindow();
         });

@@ -220,6 +220,19 @@ StepProgress terminalProgress(QTextStream& err)
     };
 }
 
+// A backup's or restore's steps on the terminal's line; the line ends when the work does.
+BackupRestore::Progress terminalSteps(QTextStream& err)
+{
+    const StepProgress line = terminalProgress(err);
+    if (!line) return {};
+    return {[line](qint64 done, qint64 total, const QString& what) { line(int(done), int(total), what); }, {}};
+}
+
+void endSteps(QTextStream& err)
+{
+    if (isatty(STDERR_FILENO)) err << QStringLiteral("\r\x1b[K") << Qt::flush;
+}
+
 QString askPassword(QTextStream& out)
 {
     out << QStringLiteral("请输入管理员 admin 的密码：") << Qt::flush;
@@ -319,7 +332,9 @@ int run(const Options& o, QTextStream& out, QTextStream& err)
             out << QStringLiteral("结存数据已按单据重算。") << '\n';
         } else if (o.verb == QLatin1String("backup")) {
             QString why;
-            if (!BackupRestore::backup(*db, o.file, &why)) {
+            const bool ok = BackupRestore::backup(*db, o.file, &why, terminalSteps(err));
+            endSteps(err);
+            if (!ok) {
                 err << QStringLiteral("备份失败！%1").arg(why) << '\n';
                 return 1;
             }
@@ -331,7 +346,10 @@ int run(const Options& o, QTextStream& out, QTextStream& err)
                 out << QStringLiteral("另有 %1 个程序正在使用此帐套；恢复后它们会提示重新登录。").arg(others.size()) << '\n';
             BackupRestore::RestoreOptions options;
             options.endOtherSessions = o.endOthers;
-            if (!BackupRestore::restore(*db, o.file, &why, options)) {
+            options.progress = terminalSteps(err);
+            const bool ok = BackupRestore::restore(*db, o.file, &why, options);
+            endSteps(err);
+            if (!ok) {
                 err << QStringLiteral("数据恢复失败！%1").arg(why) << '\n';
                 return 1;
             }

@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenuBar>
@@ -384,7 +385,11 @@ void TfrmMain::showEvent(QShowEvent* e)
     if (m_shown) return;
     m_shown = true;
     showPage(0);
-    m_stbDatabase->setText(QStringLiteral("帐套名称：") + DM->CurDatabaseName);
+    // An SQLite account set is named by its file, the whole path in the tooltip.
+    const QString set = DM->CurDatabaseName;
+    const bool file = set.contains(QLatin1Char('/'));
+    m_stbDatabase->setText(QStringLiteral("帐套名称：") + (file ? QFileInfo(set).completeBaseName() : set));
+    m_stbDatabase->setToolTip(set);
     m_stbUser->setText(QStringLiteral("登录用户名：") + DM->CurUserName);
     m_stbLoginTime->setText(QStringLiteral("登录时间：") + m_loginTime.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
     m_timer1.start();

@@ -179,6 +179,12 @@ TfrmChargeMoney::TfrmChargeMoney(QWidget* owner) : QDialog(owner)
         Charge::recomputeChange(m_state);
         fromState();
     });
+    // The change follows each key of 实收, so the cashier can tell the customer before confirming.
+    connect(TxtPayMoney, &QLineEdit::textEdited, this, [this] {
+        toState();
+        Charge::recomputeChange(m_state);
+        TxtZeroMoney->setText(m_state.zeroMoney);
+    });
     connect(TxtCardMoney, &QLineEdit::editingFinished, this, [this] {
         toState();
         Charge::recomputeChange(m_state);

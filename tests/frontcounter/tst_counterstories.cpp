@@ -261,6 +261,8 @@ private slots:
             u.check(std::fabs(cash - (num(shownTotal) - m.balance)) < 0.005, "cash proposed: " + money(cash));
             const double handed = std::ceil(cash / 100) * 100 + 100;
             u.fill("实收", money(handed));
+            u.check(std::fabs(num(u.valueBeside("找零")) - (handed - cash)) < 0.005,
+                    "the change shows as the cash is typed: " + u.valueBeside("找零"));
             u.enter();
             u.check(std::fabs(num(u.valueBeside("找零")) - (handed - cash)) < 0.005, "change shown: " + u.valueBeside("找零"));
             u.click("确定");

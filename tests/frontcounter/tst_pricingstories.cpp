@@ -2,14 +2,13 @@
 #include "frameworks/CounterReceipt.h"
 #include "frameworks/MainHooks.h"
 #include "frontcounter/TfrmPosMain.h"
-#include "frameworks/export/ExportGridsToExcel.h"
 #include "mainwindow/TfrmMain.h"
 #include "tests/frameworks/XlsxReader.h"
 #include "tests/support/DemoShop.h"
+#include "tests/support/ExportCatcher.h"
 #include "tests/support/UserDriver.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTest>
 #include <cmath>
 
@@ -60,6 +59,15 @@ class TestPricingStories : public QObject {
     {
         u.waitUntil("the sale window", [] { return QApplication::activeModalWidget() != nullptr; });
         u.waitForWindow("前台销售");
+    }
+
+    // The walk-in customer ("0000") at the desk, the sale window open.
+    static void startWalkInSale(User& u)
+    {
+        u.fill("输入会员卡号(F1)", "0000");
+        u.enter();
+        u.click("添加消费(F9)");
+        waitForSale(u);
     }
 
 private slots:
@@ -134,10 +142,7 @@ private slots:
         desk.show();
         QVERIFY(QTest::qWaitForWindowExposed(&desk));
         QARVO_STORY([&](User& u) {
-            u.fill("输入会员卡号(F1)", "0000");
-            u.enter();
-            u.click("添加消费(F9)");
-            waitForSale(u);
+            startWalkInSale(u);
             u.typeIntoCell("商品编号", 1, p.code);
             const QString from = u.cell("价格来源", 1);
             u.check(!from.startsWith("促销"), "no members' promotion for a walk-in: " + from);
@@ -169,10 +174,7 @@ private slots:
         desk.show();
         QVERIFY(QTest::qWaitForWindowExposed(&desk));
         QARVO_STORY([&](User& u) {
-            u.fill("输入会员卡号(F1)", "0000");
-            u.enter();
-            u.click("添加消费(F9)");
-            waitForSale(u);
+            startWalkInSale(u);
             u.typeIntoCell("商品编号", 1, code);
             if (under > 0) {
                 u.typeIntoCell("数量", 1, QString::number(under));
@@ -216,15 +218,7 @@ private slots:
     // "输出" of the voucher bill writes the goods the vouchers cover, not the face values beside them.
     void voucherBillExportsItsGoods()
     {
-        QString written;
-        const auto opener = openExportedWorkbook;
-        openExportedWorkbook = [&](const QString& path) {
-            const QString kept = path + ".kept.xlsx";
-            QFile::remove(kept);
-            QFile::copy(path, kept);
-            written = kept;
-            return true;
-        };
+        const ExportCatcher exported;
         DemoShop::loginAs("店长");
         TfrmMain main;
         main.show();
@@ -235,12 +229,10 @@ private slots:
             u.click("输出");
             u.closeWindow();
         });
-        openExportedWorkbook = opener;
-        QVERIFY(!written.isEmpty());
-        const XlsxReader book(written);
+        QVERIFY(!exported.written().isEmpty());
+        const XlsxReader book(exported.written());
         QCOMPARE(book.sheets, QStringList{"DBGridEh1"});
         QCOMPARE(book.cells(0).value("A1"), QString("商品编号"));
-        QFile::remove(written);
     }
 };
 

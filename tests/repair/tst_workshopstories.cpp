@@ -1,9 +1,9 @@
 #include "core/DataModule.h"
 #include "database/Effects.h"
-#include "frameworks/export/ExportGridsToExcel.h"
 #include "mainwindow/TfrmMain.h"
 #include "tests/frameworks/XlsxReader.h"
 #include "tests/support/DemoShop.h"
+#include "tests/support/ExportCatcher.h"
 #include "tests/support/UserDriver.h"
 
 #include <QSqlRecord>
@@ -373,15 +373,7 @@ private slots:
     // "输出" writes the grid of the tab shown, alone.
     void exportWritesTheTabShown()
     {
-        QString written;
-        const auto opener = openExportedWorkbook;
-        openExportedWorkbook = [&](const QString& path) {
-            const QString kept = path + ".kept.xlsx";
-            QFile::remove(kept);
-            QFile::copy(path, kept);
-            written = kept;
-            return true;
-        };
+        const ExportCatcher exported;
         showMainAs("维修主管");
         QARVO_STORY([&](User& u) {
             u.menu({"维修管理", "维修单"});
@@ -391,12 +383,10 @@ private slots:
             u.click("关闭");
             u.waitForWindow(m_main->windowTitle());
         });
-        openExportedWorkbook = opener;
-        QVERIFY(!written.isEmpty());
-        const XlsxReader book(written);
+        QVERIFY(!exported.written().isEmpty());
+        const XlsxReader book(exported.written());
         QCOMPARE(book.sheets, QStringList{"DBGridEh3"});
         QCOMPARE(book.cells(0).value("A1"), QString("费用编号"));
-        QFile::remove(written);
     }
 };
 

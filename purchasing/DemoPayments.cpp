@@ -1,6 +1,7 @@
 #include "core/BillSession.h"
 #include "core/DataModule.h"
 #include "frameworks/DemoSteps.h"
+#include "frameworks/settlement/DemoSettlement.h"
 #include "frameworks/settlement/SettlementKind.h"
 #include "purchasing/PaymentKinds.h"
 
@@ -15,45 +16,7 @@
 namespace {
 QDate dayOf(const QVariant& v) { return QDate::fromString(v.toString().left(10), Qt::ISODate); }
 
-// The provider's open bills dated on or before `until`.
-QList<QSqlRecord> openUntil(const SettlementTexts& t, const QString& provider, const QDate& until)
-{
-    QList<QSqlRecord> out;
-    for (const QSqlRecord& r : Settlement::openBills(t, provider))
-        if (r.value("FBillType").toString() != t.advanceType && dayOf(r.value("FBillDate")) <= until) out << r;
-    return out;
-}
-
-enum class How { Whole, RoundDown, Half };
-
-bool pay(const QString& provider, const QString& bank, const QDate& day, const QList<QSqlRecord>& rows, How how,
-         const QString& remark)
-{
-    const SettlementTexts& t = PaymentKinds::texts();
-    if (rows.isEmpty()) return false;
-    DemoDay made(day);
-    BillSession bill(PaymentKinds::payment());
-    bill.load();
-    bill.add();
-    bill.setHeader("FProviderID", provider);
-    bill.setHeader("FBankID", bank);
-    bill.setHeader("FBillDate", day.toString(Qt::ISODate));
-    bill.setHeader("FUserName", QStringLiteral("王建国"));
-    bill.setHeader("FRemark", remark);
-    Settlement::takeBills(bill, t, rows);
-    const int last = bill.lines().lineCount() - 1;
-    for (int r = 0; r <= last; ++r) {
-        const double open = bill.lines().value(r, "FPayMent").toDouble();
-        if (open <= 0) continue;
-        if (how == How::Half && open >= 200) bill.lines().setValue(r, "FPayMent", std::floor(open / 200) * 100);
-        // The odd yuan of the largest bill knocked off.
-        if (how == How::RoundDown && r == last) bill.lines().setValue(r, "FDisMoney", open - std::floor(open / 10) * 10);
-    }
-    Settlement::calculate(bill, t);
-    if (bill.save()) return true;
-    bill.cancel();
-    return false;
-}
+using DemoSettlement::How;
 
 void fillPayments()
 {
@@ -79,9 +42,10 @@ void fillPayments()
         // The two owed most are paid on the day.
         for (int p = 0; p < std::min<int>(2, owed.size()); ++p) {
             const QString provider = owed.at(p).value(0).toString();
-            const How how = n == 4 ? How::Half : n % 3 == 1 ? How::RoundDown : How::Whole;
-            const QString remark = how == How::Half ? QStringLiteral("先付一半，余款下月结") : QStringLiteral("月结货款");
-            if (pay(provider, account, day.addDays(p), openUntil(t, provider, until), how, remark)) ++n;
+            const How how = n == 4 ? How::Part : n % 3 == 1 ? How::RoundDown : How::Whole;
+            const QString remark = how == How::Part ? QStringLiteral("先付一半，余款下月结") : QStringLiteral("月结货款");
+            const DemoSettlement::Payer who{"FProviderID", provider, account, QStringLiteral("王建国"), remark, day.addDays(p)};
+            if (DemoSettlement::settle(PaymentKinds::payment(), t, who, DemoSettlement::openUntil(t, provider, until), how, 0.5)) ++n;
         }
     }
 

@@ -2,6 +2,7 @@
 #include "core/DataModule.h"
 #include "core/TakeOver.h"
 #include "frameworks/DemoSteps.h"
+#include "frameworks/settlement/DemoSettlement.h"
 #include "frameworks/settlement/SettlementKind.h"
 #include "sales/ReceiptKinds.h"
 #include "sales/SalesKinds.h"
@@ -36,35 +37,7 @@ int amountFor(double price, int k)
     return 6 + 2 * (k % 3);                 // filters, bulbs, wiper blades
 }
 
-enum class How { Whole, RoundDown, Part };
-
-bool receive(const QString& client, const QString& bank, const QDate& day, const QList<QSqlRecord>& rows, How how,
-             const QString& remark)
-{
-    const SettlementTexts& t = ReceiptKinds::texts();
-    if (rows.isEmpty()) return false;
-    DemoDay made(day);
-    BillSession bill(ReceiptKinds::receipt());
-    bill.load();
-    bill.add();
-    bill.setHeader("FClientID", client);
-    bill.setHeader("FBankID", bank);
-    bill.setHeader("FBillDate", day.toString(Qt::ISODate));
-    bill.setHeader("FUserName", QStringLiteral("刘芳"));
-    bill.setHeader("FRemark", remark);
-    Settlement::takeBills(bill, t, rows);
-    const int last = bill.lines().lineCount() - 1;
-    for (int r = 0; r <= last; ++r) {
-        const double open = bill.lines().value(r, "FPayMent").toDouble();
-        if (open <= 0) continue;
-        if (how == How::Part && open >= 200) bill.lines().setValue(r, "FPayMent", std::floor(open * 0.6 / 100) * 100);
-        if (how == How::RoundDown && r == last) bill.lines().setValue(r, "FDisMoney", open - std::floor(open / 10) * 10);
-    }
-    Settlement::calculate(bill, t);
-    if (bill.save()) return true;
-    bill.cancel();
-    return false;
-}
+using DemoSettlement::How;
 
 void fillSales()
 {
@@ -161,12 +134,10 @@ void fillSales()
             {until.toString(Qt::ISODate) + QStringLiteral(" 23:59:59")});
         if (owed.isEmpty()) continue;
         const QString client = owed.first().value(0).toString();
-        QList<QSqlRecord> rows;
-        for (const QSqlRecord& r : Settlement::openBills(t, client))
-            if (r.value("FBillType").toString() != t.advanceType && dayOf(r.value("FBillDate")) <= until) rows << r;
         const How how = n == 3 ? How::Part : n % 3 == 1 ? How::RoundDown : How::Whole;
-        if (receive(client, bank, day, rows, how, how == How::Part ? QStringLiteral("先收六成，余款下次结") : QStringLiteral("车队月结")))
-            ++n;
+        const DemoSettlement::Payer who{"FClientID", client, bank, QStringLiteral("刘芳"),
+                                        how == How::Part ? QStringLiteral("先收六成，余款下次结") : QStringLiteral("车队月结"), day};
+        if (DemoSettlement::settle(ReceiptKinds::receipt(), t, who, DemoSettlement::openUntil(t, client, until), how, 0.6)) ++n;
     }
 
     // A taxi company pays 2000 ahead; part of it is offset against its next sale.

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QTest>
 #include <cmath>
+#include <memory>
 
 // The demo shop's promotion, spending bands and voucher at the counter and the sales desk,
 // by keyboard and mouse: a member buys promoted goods and pays part with a voucher; a walk-in
@@ -61,6 +62,17 @@ class TestPricingStories : public QObject {
         u.waitForWindow("前台销售");
     }
 
+    // The program's main window shown to `role`; empty when it did not show.
+    template <typename Window>
+    static std::unique_ptr<Window> shownAs(const char* role)
+    {
+        DemoShop::loginAs(role);
+        auto w = std::make_unique<Window>();
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get())) return {};
+        return w;
+    }
+
     // The walk-in customer ("0000") at the desk, the sale window open.
     static void startWalkInSale(User& u)
     {
@@ -88,10 +100,8 @@ private slots:
         QVERIFY(!p.code.isEmpty() && !card.isEmpty());
         const double due = std::round(p.listPrice * p.discount) / 100;
         const QString face = due >= 50 ? "50" : "20";
-        DemoShop::loginAs("收银员");
-        TfrmPosMain desk;
-        desk.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&desk));
+        const auto desk = shownAs<TfrmPosMain>("收银员");
+        QVERIFY(desk);
         QARVO_STORY([&](User& u) {
             u.fill("输入会员卡号(F1)", card);
             u.enter();
@@ -114,7 +124,7 @@ private slots:
             u.click("确定");
             u.expectMessage("信息保存成功!");
         });
-        desk.close();
+        desk->close();
         const QList<QSqlRecord> sale = DM->OpenSQL(
             "SELECT M.FAllMoney, M.FVoucherMoney, M.FCashMoney-M.FZeroMoney, L.FPriceFrom FROM S_PosMain M"
             " JOIN Bs_ClientInfo C ON C.FClientID=M.FClientID JOIN S_PosList L ON L.FBillID=M.FBillID"
@@ -137,10 +147,8 @@ private slots:
     {
         const Promoted p = promoted("会员", false);
         QVERIFY(!p.code.isEmpty());
-        DemoShop::loginAs("收银员");
-        TfrmPosMain desk;
-        desk.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&desk));
+        const auto desk = shownAs<TfrmPosMain>("收银员");
+        QVERIFY(desk);
         QARVO_STORY([&](User& u) {
             startWalkInSale(u);
             u.typeIntoCell("商品编号", 1, p.code);
@@ -169,10 +177,8 @@ private slots:
         const QString code = goods.first().value(0).toString();
         const double price = goods.first().value(1).toDouble();
         const int under = int(std::floor((limit - 0.01) / price)), over = int(std::ceil(limit / price));
-        DemoShop::loginAs("收银员");
-        TfrmPosMain desk;
-        desk.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&desk));
+        const auto desk = shownAs<TfrmPosMain>("收银员");
+        QVERIFY(desk);
         QARVO_STORY([&](User& u) {
             startWalkInSale(u);
             u.typeIntoCell("商品编号", 1, code);
@@ -196,10 +202,8 @@ private slots:
         const Promoted p = promoted("全部");
         const QString card = member();
         const double due = std::round(p.listPrice * p.discount) / 100;
-        DemoShop::loginAs("店长");
-        TfrmMain main;
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const auto main = shownAs<TfrmMain>("店长");
+        QVERIFY(main);
         QARVO_STORY([&](User& u) {
             u.menu({"销售管理", "销售单"});
             u.waitForWindow("销售单");
@@ -219,10 +223,8 @@ private slots:
     void voucherBillExportsItsGoods()
     {
         const ExportCatcher exported;
-        DemoShop::loginAs("店长");
-        TfrmMain main;
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const auto main = shownAs<TfrmMain>("店长");
+        QVERIFY(main);
         QARVO_STORY([&](User& u) {
             u.menu({"销售管理", "现金抵用券管理"});
             u.waitForWindow("现金抵用卷管理");

@@ -34,6 +34,12 @@ void DateBox::keyPressEvent(QKeyEvent* e)
         setDate(kEmpty);
         return;
     }
+    // A date typed over the whole selection is read from its year on, as it is written: the
+    // year section takes the first digits (typed over the whole text they were refused).
+    if (allSelected && !e->text().isEmpty() && e->text().at(0).isDigit()) {
+        if (date() == kEmpty) setDate(QDate::currentDate());
+        setSelectedSection(QDateTimeEdit::YearSection);
+    }
     // An empty field starts from today rather than from its blank value.
     if (date() == kEmpty && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_Space)) {
         setDate(QDate::currentDate());

@@ -109,7 +109,10 @@ TStatWindow::TStatWindow(const StatWindowDef& def, QWidget* owner) : TQueryWindo
                                                                                       : PartnerBox::Kind::Member,
                                                              Panel1);
         e->setObjectName(f.box);
-        e->setFixedWidth(f.kind == Kind::Text ? 110 : 150); // a long filter row must not squeeze the boxes
+        // A long filter row shares the screen's width: the boxes narrow, never below what a
+        // code or a name needs.
+        e->setMinimumWidth(f.kind == Kind::Text ? 72 : 100);
+        e->setMaximumWidth(f.kind == Kind::Text ? 110 : 150);
         filters->addWidget(e);
         m_boxes.insert(f.box, e);
         connect(e, &QLineEdit::returnPressed, this, ActionGuard::slot([this] { btnQueryClick(); }));

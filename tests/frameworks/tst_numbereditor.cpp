@@ -1,4 +1,5 @@
 #include "frameworks/grid/NumberEditor.h"
+#include "frameworks/list/DateBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -57,6 +58,27 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("100"));
         NumberEditor::setValue(edit, QVariant());
         QCOMPARE(edit->text(), QString());
+    }
+
+    // A whole date typed over the selected one, as a person selects all and types — from a
+    // date and from an empty box.
+    void dateBoxTakesATypedDate_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("over a date") << QStringLiteral("2026-12-01");
+        QTest::newRow("into an empty box") << QString();
+    }
+    void dateBoxTakesATypedDate()
+    {
+        QFETCH(QString, before);
+        DateBox box;
+        box.setText(before);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.setFocus();
+        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&box, QStringLiteral("2025-12-15"));
+        QCOMPARE(box.text(), QStringLiteral("2025-12-15"));
     }
 };
 

@@ -36,9 +36,22 @@ void DateBox::keyPressEvent(QKeyEvent* e)
     }
     // A date typed over the whole selection is read from its year on, as it is written: the
     // year section takes the first digits (typed over the whole text they were refused).
-    if (allSelected && !e->text().isEmpty() && e->text().at(0).isDigit()) {
+    const QString typed = e->text();
+    if (allSelected && !typed.isEmpty() && typed.at(0).isDigit()) {
         if (date() == kEmpty) setDate(QDate::currentDate());
         setSelectedSection(QDateTimeEdit::YearSection);
+    }
+    // A full section moves on by itself; the "-" typed after it is not a second move.
+    if (m_movedOn && typed == QLatin1String("-")) {
+        m_movedOn = false;
+        return;
+    }
+    m_movedOn = false;
+    if (!typed.isEmpty() && typed.at(0).isDigit()) {
+        const int before = currentSectionIndex();
+        QDateEdit::keyPressEvent(e);
+        m_movedOn = currentSectionIndex() != before;
+        return;
     }
     // An empty field starts from today rather than from its blank value.
     if (date() == kEmpty && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_Space)) {

@@ -12,6 +12,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool m_movedOn = false; // the last digit filled its section and moved to the next
 };
 
 // A period of two date boxes ("日期段" … "至"): a start after the end is refused with

@@ -34,10 +34,11 @@ void DateBox::keyPressEvent(QKeyEvent* e)
         setDate(kEmpty);
         return;
     }
-    // A date typed over the whole selection is read from its year on, as it is written: the
-    // year section takes the first digits (typed over the whole text they were refused).
+    // A date typed over the whole selection, or into an empty box, is read from its year on, as
+    // it is written: the year section takes the first digits (typed over the whole text they
+    // were refused).
     const QString typed = e->text();
-    if (allSelected && !typed.isEmpty() && typed.at(0).isDigit()) {
+    if ((allSelected || date() == kEmpty) && !typed.isEmpty() && typed.at(0).isDigit()) {
         if (date() == kEmpty) setDate(QDate::currentDate());
         setSelectedSection(QDateTimeEdit::YearSection);
     }

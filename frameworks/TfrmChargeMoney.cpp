@@ -174,22 +174,17 @@ TfrmChargeMoney::TfrmChargeMoney(QWidget* owner) : QDialog(owner)
             TxtPayMoney->selectAll();
         }
     });
-    connect(TxtPayMoney, &QLineEdit::editingFinished, this, [this] {
+    // Leaving 实收 or the card's amount shows every box again; the change alone follows each key
+    // of 实收, so the cashier can tell the customer before confirming.
+    auto changeFromBoxes = [this](bool all) {
         toState();
         Charge::recomputeChange(m_state);
-        fromState();
-    });
-    // The change follows each key of 实收, so the cashier can tell the customer before confirming.
-    connect(TxtPayMoney, &QLineEdit::textEdited, this, [this] {
-        toState();
-        Charge::recomputeChange(m_state);
-        TxtZeroMoney->setText(m_state.zeroMoney);
-    });
-    connect(TxtCardMoney, &QLineEdit::editingFinished, this, [this] {
-        toState();
-        Charge::recomputeChange(m_state);
-        fromState();
-    });
+        if (all) fromState();
+        else TxtZeroMoney->setText(m_state.zeroMoney);
+    };
+    connect(TxtPayMoney, &QLineEdit::editingFinished, this, [changeFromBoxes] { changeFromBoxes(true); });
+    connect(TxtCardMoney, &QLineEdit::editingFinished, this, [changeFromBoxes] { changeFromBoxes(true); });
+    connect(TxtPayMoney, &QLineEdit::textEdited, this, [changeFromBoxes] { changeFromBoxes(false); });
     connect(TxtVoucher, &QCheckBox::clicked, this, [this](bool on) {
         toState();
         Charge::tickVoucher(m_state, on);
